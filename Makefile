@@ -1,0 +1,61 @@
+# Thin wrapper around CMake. `make play` and `make check` are the two entry points of the README.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+BUILD_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+# Debian packages the build, the tests and the game need.
+PACKAGES := build-essential cmake ninja-build pkg-config git \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
+	libbox2d-dev nlohmann-json3-dev libssl-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth
+
+.PHONY: all deps release debug asan play check test test-asan bench fuzz format clean
+
+all: release
+
+deps:
+	@tools/install_deps.sh $(PACKAGES)
+
+release: deps
+	cmake -S . -B build/release $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build build/debug -j $(JOBS)
+
+asan: deps
+	cmake -S . -B build/asan $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug -DAURADUEL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build/asan -j $(JOBS)
+
+play: release
+	tools/play.sh build/release
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+check: test test-asan
+
+bench: release
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# libFuzzer needs clang; FUZZ_SECONDS bounds the run.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug -DAURADUEL_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target save_load_fuzz
+	mkdir -p build/fuzz/corpus/save
+	build/fuzz/tests/fuzz/save_load_fuzz -max_total_time=$(FUZZ_SECONDS) \
+		build/fuzz/corpus/save tests/fuzz/corpus/save
+
+format:
+	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
