@@ -1,0 +1,70 @@
+#pragma once
+// Stored preferences: integers and strings by key, kept in memory and written to
+// "<folder>/prefs.json" only on Save(). The file is one JSON object mapping each key to its value
+// (integers as JSON numbers, strings as JSON strings).
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+public:
+    using Value = std::variant<int, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    static constexpr const char* kFileName = "prefs.json";
+
+    // The preferences the game reads and writes; the app opens it on its data folder at start.
+    // Until then it lives in memory only and Save() has nowhere to write.
+    static Prefs& Instance();
+
+    // Result of reading the text of a prefs file: what could be read, and a description of what
+    // could not (empty when the text was sound).
+    struct Parsed {
+        Values values;
+        std::string problem;
+    };
+    static Parsed Parse(std::string_view text);
+    static std::string Serialize(const Values& values);
+
+    Prefs() = default;
+
+    // Forgets the current values and loads "<folder>/prefs.json" (a missing file is an empty
+    // store). A damaged file is copied aside as "prefs.json.damaged-<n>", reported in one log
+    // line, and whatever could be read is kept. Later saves go to this folder.
+    void Open(const std::filesystem::path& folder);
+    // Back to an empty, in-memory store with no folder.
+    void Close();
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    bool IsOpen() const { return !folder_.empty(); }
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    std::string GetString(std::string_view key, const std::string& defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file when something changed since the last write. False when the store has no
+    // folder or the write failed (the values stay in memory and a later Save() tries again).
+    bool Save();
+
+private:
+    void Set(std::string_view key, Value value);
+    bool KeepDamagedCopy();
+
+    std::filesystem::path folder_;
+    Values values_;
+    bool dirty_ = false;
+    // The bytes of a damaged prefs.json that could not be copied aside yet: the file is not
+    // replaced until its copy exists.
+    std::optional<std::string> damagedText_;
+};
+
+}  // namespace engine
