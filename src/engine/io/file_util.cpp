@@ -91,7 +91,8 @@ std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& fol
     // appears whole or not at all.
     std::optional<std::filesystem::path> kept;
     for (int n = 1; n <= kMaxAsideCopies; ++n) {
-        std::filesystem::path candidate = folder / (prefix + std::to_string(n) + std::string(suffix));
+        std::filesystem::path candidate =
+            folder / (prefix + std::to_string(n) + std::string(suffix));
         if (::link(temp.c_str(), candidate.c_str()) == 0) {
             kept = candidate;
             break;

@@ -127,11 +127,17 @@ void Prefs::Set(std::string_view key, Value value) {
     dirty_ = true;
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
-void Prefs::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+void Prefs::SetString(std::string_view key, std::string value) {
+    Set(key, std::move(value));
+}
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Prefs {
-public:
+  public:
     using Value = std::variant<int, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -55,7 +55,7 @@ public:
     // folder or the write failed (the values stay in memory and a later Save() tries again).
     bool Save();
 
-private:
+  private:
     void Set(std::string_view key, Value value);
     bool KeepDamagedCopy();
 
