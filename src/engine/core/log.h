@@ -10,7 +10,7 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -27,7 +27,7 @@ public:
 
 // Captures log lines for the lifetime of the object (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -35,7 +35,7 @@ public:
     const std::string& text() const { return text_; }
     bool Contains(std::string_view needle) const { return text_.find(needle) != std::string::npos; }
 
-private:
+  private:
     std::string text_;
     Log::Sink previous_;
 };

@@ -1,0 +1,84 @@
+#pragma once
+// Behaviour attached to a scene object. The runtime calls its hooks in this order:
+//
+//   Awake      once, when the component is added to an active object, or when its object first
+//              becomes active in the hierarchy;
+//   OnEnable   after Awake, and each time the component is enabled or its object activated;
+//   Start      once, before the first Update, at the start of the frame after it was enabled
+//              (a component made during the start phase starts in the same phase);
+//   Update     every frame while enabled and active, in creation order;
+//   (routines are resumed after all Updates);
+//   LateUpdate every frame after the routines;
+//   OnDisable  when disabled, deactivated, or about to be destroyed while enabled;
+//   OnDestroy  once, at destruction, if Awake ran.
+//
+// Routines started by a component are stopped when its object is deactivated or it is destroyed.
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const { return gameObject_->transform(); }
+    Runtime& runtime() const { return gameObject_->runtime(); }
+    const std::string& tag() const { return gameObject_->tag(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const {
+        return enabled_ && gameObject_->activeInHierarchy() && !destroying_;
+    }
+    bool isDestroying() const { return destroying_ || gameObject_->isDestroying(); }
+
+    template <class T>
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return gameObject_->GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        return gameObject_->GetComponentInParent<T>();
+    }
+
+    // Routines. Starting one runs it at once up to its first wait. Refused (with a log line and an
+    // empty handle) while the object is inactive.
+    RoutineHandle StartCoroutine(Routine routine, std::string_view name = {});
+    void StopCoroutine(RoutineHandle handle);
+    void StopCoroutine(std::string_view name);
+    void StopAllCoroutines();
+
+  protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+  private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool destroying_ = false;
+    bool tornDown_ = false;  // destruction is under way or done
+    size_t slot_ = 0;        // index in the runtime's update list
+};
+
+}  // namespace engine
