@@ -85,7 +85,7 @@ TEST(InputScript, PlaysValidScripts) {
         {"end may come after the lines, loop repeats",
          "0 ATK\nloop\nend 3\n",
          {"ATK*", "", "", "ATK*", "", "", "ATK*"}},
-        {"a loop that holds its last frame re-presses at the wrap",
+        {"a hold across the loop's wrap is no new press",
          "loop\n0-1 BLOCK\n",
          {"BLOCK*", "BLOCK", "BLOCK", "BLOCK"}},
         {"empty script", "", {"", ""}},
@@ -229,6 +229,7 @@ TEST(InputScript, AnyTextParsesWithoutHarm) {
                       e.isAxis ? s.AxisNames().size() : s.ButtonNames().size());
             ASSERT_TRUE(e.value >= -1.0f && e.value <= 1.0f);
         }
+        LogCapture quiet;  // unknown names in the random scripts are logged; not wanted here
         Play(parsed.script, 3);
     }
 }
