@@ -5,6 +5,7 @@
 // and the number of frames sampled, so the same script always gives the same reads.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_script.h"
