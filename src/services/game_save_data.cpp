@@ -1,0 +1,161 @@
+#include "services/game_save_data.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace auraduel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool ReadInt(const Json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+            return false;
+    } else if (value.is_number_integer()) {
+        const long long n = value.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return false;
+    } else {
+        return false;
+    }
+    out = static_cast<int>(value.get<long long>());
+    return true;
+}
+
+// Reads member `name` into `out` when it is present and not null. False when present with the
+// wrong type.
+template <typename Reader>
+bool Member(const Json& object, const char* name, Reader&& read) {
+    auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    return read(*it);
+}
+
+bool ReadIntList(const Json& value, std::vector<int>& out) {
+    if (!value.is_array()) return false;
+    std::vector<int> list;
+    list.reserve(value.size());
+    for (const Json& item : value) {
+        int n = 0;
+        if (!ReadInt(item, n)) return false;
+        list.push_back(n);
+    }
+    out = std::move(list);
+    return true;
+}
+
+bool ReadBoss(const Json& value, BossData& out) {
+    if (!value.is_object()) return false;
+    BossData boss;
+    auto intMember = [](int& field) {
+        return [&field](const Json& v) { return ReadInt(v, field); };
+    };
+    if (!Member(value, "bossID", intMember(boss.bossID)) ||
+        !Member(value, "bossDamaged", intMember(boss.bossDamaged)))
+        return false;
+    out = boss;
+    return true;
+}
+
+}  // namespace
+
+void GameSaveData::InitData(std::span<const int> freeWarriorIds) {
+    codeVersion = kCurrentVersion;
+    unlockCharacter.assign(freeWarriorIds.begin(), freeWarriorIds.end());
+    money = 0;
+    rewardVideoView = 0;
+    challengesID = 0;
+    bossData = BossData{};
+    totalLoginDay = 0;
+}
+
+void GameSaveData::UpdateVersion(std::span<const int> freeWarriorIds) {
+    if (codeVersion != 1) return;
+    for (int id : freeWarriorIds) {
+        if (std::find(unlockCharacter.begin(), unlockCharacter.end(), id) == unlockCharacter.end())
+            unlockCharacter.push_back(id);
+    }
+    codeVersion = 2;
+}
+
+std::string GameSaveData::ToJson() const {
+    Json doc = Json::object();
+    doc["cv"] = codeVersion;
+    doc["unlockCharacter"] = unlockCharacter;
+    doc["money"] = money;
+    doc["rewardVideoView"] = rewardVideoView;
+    doc["challengesID"] = challengesID;
+    doc["totalPlayMatch"] = totalPlayMatch;
+    doc["totalWinMatch"] = totalWinMatch;
+    Json boss = Json::object();
+    boss["bossID"] = bossData.bossID;
+    boss["bossDamaged"] = bossData.bossDamaged;
+    doc["bossData"] = std::move(boss);
+    doc["totalLoginDay"] = totalLoginDay;
+    doc["lastLoginDate"] = lastLoginDate;
+    doc["lastLogin"] = lastLogin;
+    // lastLogin is the only text; a parsed one that is not UTF-8 cannot get here (the parser
+    // refuses it), so replacing is only a guard.
+    return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+SaveParseResult GameSaveData::FromJson(const std::string& text) {
+    SaveParseResult result;
+    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        result.problem = "not JSON";
+        return result;
+    }
+    if (!doc.is_object()) {
+        result.problem = "not a JSON object";
+        return result;
+    }
+    GameSaveData data;
+    auto intMember = [](int& field) {
+        return [&field](const Json& v) { return ReadInt(v, field); };
+    };
+    struct IntField {
+        const char* name;
+        int* field;
+    };
+    const IntField ints[] = {
+        {"cv", &data.codeVersion},
+        {"money", &data.money},
+        {"rewardVideoView", &data.rewardVideoView},
+        {"challengesID", &data.challengesID},
+        {"totalPlayMatch", &data.totalPlayMatch},
+        {"totalWinMatch", &data.totalWinMatch},
+        {"totalLoginDay", &data.totalLoginDay},
+        {"lastLoginDate", &data.lastLoginDate},
+    };
+    for (const IntField& f : ints) {
+        if (!Member(doc, f.name, intMember(*f.field))) {
+            result.problem = std::string("member \"") + f.name + "\" is not an integer";
+            return result;
+        }
+    }
+    if (!Member(doc, "unlockCharacter",
+                [&](const Json& v) { return ReadIntList(v, data.unlockCharacter); })) {
+        result.problem = "member \"unlockCharacter\" is not a list of integers";
+        return result;
+    }
+    if (!Member(doc, "bossData", [&](const Json& v) { return ReadBoss(v, data.bossData); })) {
+        result.problem = "member \"bossData\" is not a boss record";
+        return result;
+    }
+    if (!Member(doc, "lastLogin", [&](const Json& v) {
+            if (!v.is_string()) return false;
+            data.lastLogin = v.get<std::string>();
+            return true;
+        })) {
+        result.problem = "member \"lastLogin\" is not a date";
+        return result;
+    }
+    result.data = std::move(data);
+    return result;
+}
+
+}  // namespace auraduel
