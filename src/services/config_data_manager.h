@@ -2,21 +2,48 @@
 // Owner of the six game tables. Boot runs ProgressLoadConfig once, before the save data is loaded
 // (a new save reads the fighter table); afterwards the tables are read-only and reached through
 // the static fields. A table that is missing or damaged leaves its field empty.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "common/singleton_mono.h"
+#include "engine/core/routine.h"
 #include "services/config_tables.h"
 
 namespace auraduel {
 
-class ConfigDataManager {
+class ConfigDataManager : public SingletonMono<ConfigDataManager> {
   public:
-    // In declaration order as the rest of the game expects them.
+    // Where tables come from: a resource path ("DataTable/ConfigWarrior") to its parsed JSON, or
+    // none when there is no such resource.
+    using TableSource = std::function<std::optional<nlohmann::json>(std::string_view path)>;
+
+    // In the order the rest of the game declares them.
     inline static std::shared_ptr<ConfigBattleMap> configBattleMap;
     inline static std::shared_ptr<ConfigGameMode> configGameMode;
     inline static std::shared_ptr<ConfigWarriorPower> configWarriorPower;
     inline static std::shared_ptr<ConfigWarrior> configWarrior;
     inline static std::shared_ptr<ConfigChallenges> configChallenges;
     inline static std::shared_ptr<ConfigBoss> configBoss;
+
+    // Loads the six tables, one per frame: each load is followed by a wait of one frame, so boot
+    // spreads the parsing over six frames.
+    engine::Routine ProgressLoadConfig();
+
+    // Replaces the table source (tests, tools). An empty function restores the default, which
+    // reads the game's resources.
+    static void SetTableSource(TableSource source);
+
+    // Loads one table from the current source; none (with one log line) when the resource is
+    // missing or is not a table of that type.
+    template <class Table>
+    static std::shared_ptr<Table> LoadTable();
+
+  private:
+    static std::optional<nlohmann::json> FetchTable(std::string_view path);
 };
 
 }  // namespace auraduel

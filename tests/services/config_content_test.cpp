@@ -30,9 +30,6 @@ constexpr int kDailyLoginSecond = 32000000;
 int Tier(int id) {
     return id / kTierStep;
 }
-int Family(int id) {
-    return (id / 1'000'000) % 10;
-}
 
 struct PlanEntry {
     std::string configAsset;
