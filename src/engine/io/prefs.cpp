@@ -175,6 +175,7 @@ bool Prefs::Save() {
         return false;
     }
     dirty_ = false;
+    ++writeCount_;
     return true;
 }
 

@@ -54,6 +54,8 @@ class Prefs {
     // Writes the file when something changed since the last write. False when the store has no
     // folder or the write failed (the values stay in memory and a later Save() tries again).
     bool Save();
+    // How many times Save() has written the file since the store was created (diagnostics).
+    size_t WriteCount() const { return writeCount_; }
 
   private:
     void Set(std::string_view key, Value value);
@@ -62,6 +64,7 @@ class Prefs {
     std::filesystem::path folder_;
     Values values_;
     bool dirty_ = false;
+    size_t writeCount_ = 0;
     // The bytes of a damaged prefs.json that could not be copied aside yet: the file is not
     // replaced until its copy exists.
     std::optional<std::string> damagedText_;

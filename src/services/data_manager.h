@@ -1,0 +1,83 @@
+#pragma once
+// Owner of the player's progress for the whole run. The record lives in `saveData`; every change
+// marks it dirty and the next per-frame Update writes it, encrypted, under "SAVE_GAME_DATA". Three
+// small settings live as plain integers beside it: "SoundOn", "MusicOn", "GAME_DIFF".
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/game_enums.h"
+#include "common/singleton_mono.h"
+#include "engine/core/routine.h"
+#include "services/game_save_data.h"
+
+namespace auraduel {
+
+class DataManager : public SingletonMono<DataManager> {
+  public:
+    static constexpr const char* kSaveKey = "SAVE_GAME_DATA";
+    static constexpr const char* kSoundOnKey = "SoundOn";
+    static constexpr const char* kMusicOnKey = "MusicOn";
+    static constexpr const char* kGameDiffKey = "GAME_DIFF";
+    // Stored texts of this length or less are no record: a new player.
+    static constexpr size_t kMinRecordLength = 10;
+
+    // Called when the music setting changes: true to start the menu music, false to stop all
+    // music. The menu audio service installs it when it starts; until then the setting is only
+    // stored.
+    static inline std::function<void(bool musicOn)> musicSwitch;
+
+    bool _dirty = false;
+    GameSaveData saveData;
+
+    bool IsSoundOn() const;
+    void SetIsSoundOn(bool on);
+    bool IsMusicOn() const;
+    void SetIsMusicOn(bool on);
+
+    int money() const { return saveData.money; }
+    void SetMoney(int value);
+
+    void SetDirty() { _dirty = true; }
+
+    // Boot step: loads the record, then waits one frame.
+    engine::Routine DoInitalize();
+
+    // Reads the stored record, or starts a new one. A stored record that cannot be read is kept
+    // in a side file of the data folder ("SAVE_GAME_DATA.damaged-<n>.txt") before a new record
+    // takes its place; it is not overwritten until that copy exists.
+    void LoadSaveGameData();
+    // Stores the record and flushes the stored preferences.
+    void SaveGameData();
+
+    void AddMarl(int amount);
+    void UnlockNewCharacter(int price, int warrior_id);
+    bool IsUnlockCharacter(int warrior_id) const;
+    void UpdateBossDamged(int currentBossHp);
+    void LoadNewBoss();
+    void UpdateChallenges();
+    void UpdatePlayLog(bool isWin);
+    void UpdateViewVideoCount();
+    bool CanViewVideo() const;
+    void UpdateDailyLogin(int day);
+
+    void SaveGameDiff();
+    GAME_DIFFICULT GetGameDiff() const;
+
+    // Ids of the warriors every player owns from the start (unlock_price 0), in table order.
+    static std::vector<int> FreeWarriorIds();
+
+  protected:
+    void Update() override;
+
+  private:
+    void StartNewAfterDamage(const std::string& stored, const std::string& why);
+    bool KeepDamagedCopy();
+
+    // A damaged stored record that still waits for its side copy; while set, the stored entry is
+    // not replaced.
+    std::optional<std::string> damagedStored_;
+};
+
+}  // namespace auraduel
