@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 namespace auraduel {
 namespace {
@@ -12,29 +12,19 @@ ConfigDataManager::TableSource& Source() {
     return source;
 }
 
-std::optional<nlohmann::json> DefaultSource(std::string_view path) {
-    (void)path;
-    return std::nullopt;
-}
-
 }  // namespace
 
 void ConfigDataManager::SetTableSource(TableSource source) {
     Source() = std::move(source);
 }
 
-std::optional<nlohmann::json> ConfigDataManager::FetchTable(std::string_view path) {
-    return Source() ? Source()(path) : DefaultSource(path);
-}
-
 template <class Table>
 std::shared_ptr<Table> ConfigDataManager::LoadTable() {
-    std::optional<nlohmann::json> value = FetchTable(Table::kResourcePath);
-    if (!value) {
-        engine::Log::Error("[ConfigDataManager] missing table " +
-                           std::string(Table::kResourcePath));
-        return nullptr;
-    }
+    // The parsed JSON may be cached by the resources; the table built from it belongs to us.
+    std::shared_ptr<const nlohmann::json> value =
+        Source() ? Source()(Table::kResourcePath)
+                 : engine::Resources::Instance().LoadJson(Table::kResourcePath);
+    if (!value) return nullptr;  // the source has said why
     return LoadConfigTable<Table>(*value, Table::kResourcePath);
 }
 

@@ -4,7 +4,6 @@
 // the static fields. A table that is missing or damaged leaves its field empty.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +16,10 @@ namespace auraduel {
 
 class ConfigDataManager : public SingletonMono<ConfigDataManager> {
   public:
-    // Where tables come from: a resource path ("DataTable/ConfigWarrior") to its parsed JSON, or
-    // none when there is no such resource.
-    using TableSource = std::function<std::optional<nlohmann::json>(std::string_view path)>;
+    // Where tables come from: a resource path ("DataTable/ConfigWarrior") to its parsed JSON. A
+    // source returns null when the resource is missing or is not JSON, and logs why itself (one
+    // line), as the game's resources do.
+    using TableSource = std::function<std::shared_ptr<const nlohmann::json>(std::string_view path)>;
 
     // In the order the rest of the game declares them.
     inline static std::shared_ptr<ConfigBattleMap> configBattleMap;
@@ -33,17 +33,14 @@ class ConfigDataManager : public SingletonMono<ConfigDataManager> {
     // spreads the parsing over six frames.
     engine::Routine ProgressLoadConfig();
 
-    // Replaces the table source (tests, tools). An empty function restores the default, which
-    // reads the game's resources.
+    // Replaces the table source (tests, tools). An empty function restores the default,
+    // engine::Resources::LoadJson.
     static void SetTableSource(TableSource source);
 
-    // Loads one table from the current source; none (with one log line) when the resource is
-    // missing or is not a table of that type.
+    // Loads one table from the current source: a new table object, or none (with one log line)
+    // when the resource is missing or is not a table of that type.
     template <class Table>
     static std::shared_ptr<Table> LoadTable();
-
-  private:
-    static std::optional<nlohmann::json> FetchTable(std::string_view path);
 };
 
 }  // namespace auraduel

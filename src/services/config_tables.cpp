@@ -121,9 +121,12 @@ std::shared_ptr<Table> LoadConfigTableText(std::string_view text, std::string_vi
     return LoadConfigTable<Table>(value, source);
 }
 
-#define AURADUEL_CONFIG_TABLE(T)                                                   \
-    template std::shared_ptr<T> LoadConfigTable<T>(const json&, std::string_view); \
-    template std::shared_ptr<T> LoadConfigTableText<T>(std::string_view, std::string_view);
+#define AURADUEL_CONFIG_TABLE(T)                                                            \
+    template std::shared_ptr<T> LoadConfigTable<T>(const json&, std::string_view);          \
+    template std::shared_ptr<T> LoadConfigTableText<T>(std::string_view, std::string_view); \
+    std::shared_ptr<T> T::FromJson(const json& value, std::string_view path) {              \
+        return LoadConfigTable<T>(value, path);                                             \
+    }
 AURADUEL_CONFIG_TABLE(ConfigWarrior)
 AURADUEL_CONFIG_TABLE(ConfigWarriorPower)
 AURADUEL_CONFIG_TABLE(ConfigGameMode)

@@ -18,6 +18,9 @@ namespace auraduel {
 class ConfigWarrior : public KvDataTable<ConfigWarriorRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigWarrior";
+    // Each table's FromJson serves engine::Resources::Load<Table>; it is LoadConfigTable.
+    static std::shared_ptr<ConfigWarrior> FromJson(const nlohmann::json& json,
+                                                   std::string_view path);
     // First record whose id equals `id`, scanning from index 0; none if absent.
     const ConfigWarriorRecord* GetWarriorById(int id) const;
 };
@@ -25,26 +28,35 @@ class ConfigWarrior : public KvDataTable<ConfigWarriorRecord> {
 class ConfigWarriorPower : public KvDataTable<ConfigWarriorPowerRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigWarriorPower";
+    static std::shared_ptr<ConfigWarriorPower> FromJson(const nlohmann::json& json,
+                                                        std::string_view path);
 };
 
 class ConfigGameMode : public KvDataTable<ConfigGameModeRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigGameMode";
+    static std::shared_ptr<ConfigGameMode> FromJson(const nlohmann::json& json,
+                                                    std::string_view path);
 };
 
 class ConfigChallenges : public KvDataTable<ConfigChallengesRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigChallenges";
+    static std::shared_ptr<ConfigChallenges> FromJson(const nlohmann::json& json,
+                                                      std::string_view path);
 };
 
 class ConfigBoss : public KvDataTable<ConfigBossRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigBoss";
+    static std::shared_ptr<ConfigBoss> FromJson(const nlohmann::json& json, std::string_view path);
 };
 
 class ConfigBattleMap : public KvDataTable<ConfigBattleMapRecord> {
   public:
     static constexpr std::string_view kResourcePath = "DataTable/ConfigBattleMap";
+    static std::shared_ptr<ConfigBattleMap> FromJson(const nlohmann::json& json,
+                                                     std::string_view path);
 };
 
 // Builds a table from a parsed JSON value. A value that is not a table of Table's record type gives

@@ -1,12 +1,14 @@
 // ConfigDataManager's boot routine: the six tables in their order, one per frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/resources/resources.h"
 #include "services/config_data_manager.h"
 #include "services/config_test_util.h"
 
@@ -31,13 +33,20 @@ class ConfigDataManagerTest : public ::testing::Test {
             {"DataTable/ConfigChallenges", "challenges.json"},
             {"DataTable/ConfigBoss", "boss.json"},
         };
-        ConfigDataManager::SetTableSource([this](std::string_view path) -> std::optional<json> {
-            requests.push_back({std::string(path), rt.clock().frameCount});
-            auto it = files.find(std::string(path));
-            if (it == files.end()) return std::nullopt;
-            if (it->second.rfind("{", 0) == 0) return json::parse(it->second);  // inline text
-            return json::parse(ReadText(FixturePath(it->second)));
-        });
+        // Like the game's resources, the source itself reports a missing resource.
+        ConfigDataManager::SetTableSource(
+            [this](std::string_view path) -> std::shared_ptr<const json> {
+                requests.push_back({std::string(path), rt.clock().frameCount});
+                auto it = files.find(std::string(path));
+                if (it == files.end()) {
+                    engine::Log::Warning("no resource " + std::string(path));
+                    return nullptr;
+                }
+                const std::string text = it->second.rfind("{", 0) == 0
+                                             ? it->second  // inline text
+                                             : ReadText(FixturePath(it->second));
+                return std::make_shared<const json>(json::parse(text));
+            });
     }
     void TearDown() override {
         ConfigDataManager::SetTableSource(nullptr);
@@ -121,6 +130,34 @@ TEST_F(ConfigDataManagerTest, MissingOrDamagedTableLeavesOnlyItsFieldEmpty) {
     EXPECT_EQ(LoadedCount(), 4);
     EXPECT_EQ(CountLines(log.text()), 2) << log.text();
     EXPECT_TRUE(log.Contains("DataTable/ConfigGameMode")) << log.text();
+    EXPECT_TRUE(log.Contains("DataTable/ConfigBoss")) << log.text();
+}
+
+TEST_F(ConfigDataManagerTest, DefaultSourceIsTheGameResources) {
+    // The resource root holds good tables, a truncated file, a boss file that holds story
+    // stages, and no story table at all.
+    ConfigDataManager::SetTableSource(nullptr);
+    engine::Resources& resources = engine::Resources::Instance();
+    const std::filesystem::path previousRoot = resources.root();
+    resources.SetRoot(FixturePath("resource_root"));
+
+    engine::LogCapture log;
+    ConfigDataManager* manager = ConfigDataManager::I();
+    manager->StartCoroutine(manager->ProgressLoadConfig());
+    rt.RunFrames(6);
+    resources.SetRoot(previousRoot);
+
+    ASSERT_NE(ConfigDataManager::configWarrior, nullptr);
+    EXPECT_NE(ConfigDataManager::configWarrior->GetWarriorById(32000000), nullptr);
+    EXPECT_NE(ConfigDataManager::configBattleMap, nullptr);
+    EXPECT_NE(ConfigDataManager::configGameMode, nullptr);
+    EXPECT_EQ(ConfigDataManager::configWarriorPower, nullptr);
+    EXPECT_EQ(ConfigDataManager::configChallenges, nullptr);
+    EXPECT_EQ(ConfigDataManager::configBoss, nullptr);
+    // One line for each of the three faulty tables.
+    EXPECT_EQ(CountLines(log.text()), 3) << log.text();
+    EXPECT_TRUE(log.Contains("DataTable/ConfigWarriorPower")) << log.text();
+    EXPECT_TRUE(log.Contains("DataTable/ConfigChallenges")) << log.text();
     EXPECT_TRUE(log.Contains("DataTable/ConfigBoss")) << log.text();
 }
 
