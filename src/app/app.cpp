@@ -1,10 +1,177 @@
 #include "app/app.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "common/build_settings.h"
+#include "common/game_config.h"
+#include "common/global_data.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/io/prefs.h"
+#include "engine/resources/resources.h"
+#include "services/config_data_manager.h"
+#include "services/data_manager.h"
+#include "services/game_manager.h"
 
 namespace auraduel::app {
-int Main(int, char**) {
-    std::puts("Aura Duel");
-    return 0;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameStep = 1.0 / 45.0;
+// Boot loads six tables one per frame and the save in one more; this bounds a broken boot.
+constexpr int kBootFrameLimit = 600;
+
+// The asset folder: --assets, else an installed copy beside the binary, else the source tree's.
+fs::path FindAssets(const Options& o, const char* argv0) {
+    if (!o.assets.empty()) return o.assets;
+    std::error_code ec;
+    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    if (!ec) {
+        for (const fs::path& candidate :
+             {exe.parent_path() / "../share/auraduel/assets", exe.parent_path() / "assets"}) {
+            if (fs::is_directory(candidate / "DataTable", ec))
+                return fs::weakly_canonical(candidate, ec);
+        }
+    }
+    return build::kSourceAssets;
 }
+
+// The stored-preferences folder: --data-dir (created if needed), else the per-user folder.
+fs::path FindDataDir(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (char* pref = SDL_GetPrefPath("AuraDuel", "auraduel")) {
+        fs::path p = pref;
+        SDL_free(pref);
+        return p;
+    }
+    engine::Log::Warning(std::string("[App] No per-user folder (") + SDL_GetError() +
+                         "); progress is kept in ./auraduel-data");
+    return "auraduel-data";
+}
+
+// Boot for this build: the persistent services and the tables, then the save. The full boot
+// scene with the menu comes with the screens.
+engine::Routine Boot(bool& done) {
+    co_await ConfigDataManager::I()->ProgressLoadConfig();
+    co_await DataManager::I()->DoInitalize();
+    done = true;
+}
+
+void BuildBootScene(engine::Scene&) {
+    engine::GameObject* root = engine::GameObject::Create("GlobalData");
+    root->AddComponent<GlobalData>();
+    engine::GameObject::Create("ConfigDataManager", &root->transform())
+        ->AddComponent<ConfigDataManager>();
+    engine::GameObject::Create("DataManager", &root->transform())->AddComponent<DataManager>();
+    engine::GameObject::Create("GameManager", &root->transform())->AddComponent<GameManager>();
+}
+
+bool DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "auraduel: " << parsed.error << "\nTry 'auraduel --help'.\n";
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "auraduel " << build::kVersion << "\n";
+        return 0;
+    }
+
+    bool headless = o.headless || o.dumpSave;
+    if (!headless) {
+        if (DisplayAvailable()) {
+            std::cout
+                << "Aura Duel " << build::kVersion
+                << ": the battle window arrives with the next build; running headless for now.\n";
+        } else {
+            std::cout << "No display found: running headless.\n";
+        }
+        headless = true;
+    }
+
+    const fs::path assets = FindAssets(o, argc > 0 ? argv[0] : "auraduel");
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) {
+        std::cerr << "auraduel: no asset folder at " << assets.string() << " (use --assets DIR)\n";
+        return 1;
+    }
+    const fs::path dataDir = FindDataDir(o);
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "auraduel: cannot use the data folder " << dataDir.string() << ": "
+                  << ec.message() << "\n";
+        return 1;
+    }
+
+    const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
+    engine::Random::Global().Seed(seed);
+    if (!o.dumpSave) engine::Log::Info("[App] seed=" + std::to_string(seed));
+
+    engine::Resources::Instance().SetRoot(assets);
+    engine::Prefs::Instance().Open(dataDir);
+
+    int exitCode = 0;
+    {
+        engine::Runtime rt;
+        rt.SetFixedStep(kFrameStep);
+        rt.clock().targetFrameRate = 45;
+        rt.scenes().Register(SceneIndex::BootScene, "BootScene", BuildBootScene);
+        rt.scenes().LoadScene(SceneIndex::BootScene);
+        rt.Step();  // the boot scene switches in at the end of this frame
+
+        bool booted = false;
+        rt.StartRoutine(Boot(booted), "Boot");
+        int64_t frames = 1;
+        while (!booted && frames < kBootFrameLimit && (!o.frames || frames < *o.frames)) {
+            rt.Step();
+            ++frames;
+        }
+        if (!booted && !(o.frames && frames >= *o.frames)) {
+            std::cerr << "auraduel: boot did not finish\n";
+            exitCode = 1;
+        } else if (o.dumpSave) {
+            std::cout << DataManager::I()->saveData.ToJson() << "\n";
+        } else {
+            while (o.frames && frames < *o.frames) {
+                rt.Step();
+                ++frames;
+            }
+            const auto& warriors = ConfigDataManager::configWarrior;
+            const auto& maps = ConfigDataManager::configBattleMap;
+            std::cout << "booted frames=" << frames
+                      << " fighters=" << (warriors ? warriors->records.size() : 0)
+                      << " stages=" << (maps ? maps->records.size() : 0)
+                      << " money=" << DataManager::I()->money() << "\n";
+        }
+    }
+    engine::Prefs::Instance().Save();
+    SDL_Quit();
+    return exitCode;
+}
+
 }  // namespace auraduel::app

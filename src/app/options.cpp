@@ -1,0 +1,79 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace auraduel::app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: auraduel [options]\n"
+           "\n"
+           "  --help            show this text and exit\n"
+           "  --version         show the version and exit\n"
+           "  --headless        no window and no sound; fixed time step of 1/45 s\n"
+           "  --frames N        stop after N frames\n"
+           "  --seed N          seed of the game's random source\n"
+           "  --data-dir DIR    folder of the stored preferences and progress\n"
+           "                    (default: the per-user folder of the game)\n"
+           "  --assets DIR      asset folder (default: the installed or source assets)\n"
+           "  --dump-save       print the stored progress as JSON and exit\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-save") {
+            o.dumpSave = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = "--frames takes a whole number of frames, not '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.seed)) {
+                r.error = "--seed takes a non-negative whole number, not '" + v + "'";
+                return r;
+            }
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return r;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace auraduel::app

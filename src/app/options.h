@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace auraduel::app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool dumpSave = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;  // empty: the per-user folder
+    std::string assets;   // empty: the installed or source assets
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace auraduel::app
