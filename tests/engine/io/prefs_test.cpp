@@ -193,3 +193,34 @@ TEST(Prefs, InstanceIsOneObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Prefs, FailedSaveKeepsTheOldFileAndTriesAgainLater) {
+    testutil::TempFolder folder;
+    const auto file = folder.path() / "prefs.json";
+    engine::Prefs prefs;
+    prefs.Open(folder.path());
+    prefs.SetInt("a", 1);
+    ASSERT_TRUE(prefs.Save());
+
+    // Something in the way of the rename: the write must fail without touching what is there.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocker");
+    prefs.SetInt("a", 2);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(LineCount(log.text()), 1u) << log.text();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file / "blocker"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"prefs.json"});  // no temporary left
+
+    std::filesystem::remove_all(file);
+    ASSERT_TRUE(prefs.Save());  // still dirty: the change was not lost
+    engine::Prefs reopened;
+    reopened.Open(folder.path());
+    EXPECT_EQ(reopened.GetInt("a"), 2);
+}
+
+}  // namespace
