@@ -1,0 +1,186 @@
+#pragma once
+// The fighter: what the player's PlayerControl and the computer's NpcControl share. It owns the
+// 30-slot state machine (basic_state.h), the power numbers, the HUD updates that HP and KI cause,
+// facing, and hit handling.
+//
+// The per-frame fighter step is in the two concrete classes (_Update). Everything that the two
+// behave alike in lives here once; the concrete classes override the virtual operations where
+// they differ (MakeFSM, LoadLevelPower, OnDead, AlertBOT, ...).
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "common/xor_value.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "fighter/base_object.h"
+#include "fighter/fighter_enums.h"
+#include "fighter/hit_data.h"
+#include "fighter/sound_data.h"
+#include "fighter/state_id.h"
+#include "fighter/state_param.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace auraduel {
+
+class AudioHandle;
+class BasicState;
+struct ConfigWarriorPowerRecord;
+struct CharacterInfo;
+class CharacterOutline;
+class FighterEffectSpam;
+class FighterMoveController2D;
+class GhostEffect;
+class Hub;
+
+class BaseCharacter : public BaseObject {
+  public:
+    BaseCharacter();
+    ~BaseCharacter() override;
+
+    // --- Fields, in declaration order -------------------------------------------------------
+    TEAM team = TEAM::BLUE;
+    // The other fighter; linked both ways by battle setup after both are initialised.
+    engine::Ref<BaseCharacter> opponent;
+    // Layers of the opponent's hurt boxes (template value; skills read it).
+    int opMask = 0;
+    engine::Animator* animator = nullptr;
+    AudioHandle* audioHandle = nullptr;
+    FighterEffectSpam* effectSpam = nullptr;
+    GhostEffect* ghostEffect = nullptr;
+    CharacterOutline* outlineEffect = nullptr;
+    FighterMoveController2D* moveHandler = nullptr;
+    std::shared_ptr<const CharacterInfo> levelPowerInfo;
+    bool canPowerUp = false;
+    bool canTransform = false;
+    engine::Transform* tmpTrans = nullptr;
+    engine::Transform* bodyTrans = nullptr;
+    engine::Transform* cacheTrans = nullptr;
+    bool isFacingRight = true;
+    bool canBeDashAtk = false;
+    bool canCounterAtk = false;
+    bool _isDead = false;
+    BasicState* currentState = nullptr;
+    std::array<std::unique_ptr<BasicState>, kStateTableSize> allState;
+    StateID queueState = StateID::NULL_STATE;
+    // Always none: nothing stores a parameter for a queued state.
+    const StateParam* queueParam = nullptr;
+    bool _trainingMode = false;
+    Hub* hub = nullptr;
+    XorInt maxHP;
+    XorInt _hp;
+    XorFloat maxKI;
+    XorFloat _ki;
+    engine::Vector2 _moveSpeed{};
+    XorInt def;
+    XorFloat damage_base;
+    HitDataIndexName currentHitDataIndex = HitDataIndexName::NONE;
+
+    // --- Properties --------------------------------------------------------------------------
+    XorInt HP() const { return _hp; }
+    // Stores the value; at 0 or below calls OnDead() and nothing else, otherwise updates the hub.
+    void SetHP(XorInt value);
+    XorFloat KI() const { return _ki; }
+    // Stores the value, clamped from above to maxKI (never from below), and shows it on the hub.
+    void SetKI(XorFloat value);
+    bool IsMaxKi() const { return static_cast<float>(_ki) >= static_cast<float>(maxKI); }
+    engine::Vector2 MoveSpeed() const { return _moveSpeed; }
+    bool IsDead() const { return _isDead; }
+    StateID currentStateID() const;
+
+    // --- Virtual operations after BaseObject's, in slot order -----------------------------------
+    void OnPauseGame(bool isPause) override;
+    virtual void InitFighter(std::shared_ptr<const CharacterInfo> info);
+    virtual void OnStartFight();
+    virtual void PlayAnimation(int animHash);
+    virtual void PlaySound(SoundIndex sound);
+    // `hitData` none is ignored (a setup fault, logged once).
+    virtual void OnGetHit(const HitData* hitData, engine::Vector3 hitPosition,
+                          engine::Vector3 atkDirection);
+    virtual void HitOpponent(engine::Vector3 position);
+    virtual void OnDead();
+    virtual void OnWin();
+    virtual void AlertBOT(StateID stateID);
+
+    // --- Non-virtual operations --------------------------------------------------------------
+    // Starts (true) or ends (false) a global pause on behalf of this fighter, which keeps running.
+    void PauseGame(bool isPause);
+    // Animation events of the attack clips.
+    void SetHitDataIndex(HitDataIndexName index);
+    void SetHitDataAndRefresh(HitDataIndexName index);
+    // The first record of levelPowerInfo.hitDataList with that index; none if absent.
+    const HitData* GetHitData(HitDataIndexName index) const;
+
+    // Facing: an opponent at equal x counts as on the left.
+    void UpdateFacingEnemy();
+    void ForceFacingEnemy();
+    void StopFacingEnemy();
+    // Grounded: straight ahead in the facing direction; airborne: towards the opponent.
+    engine::Vector3 GetAtkDirection() const;
+    // Unit vector from this fighter to the opponent (root positions).
+    engine::Vector3 GetOpDirection() const;
+    // Opponent's y minus own y.
+    float GetOpHight() const;
+    // World position of an offset given in the (mirrored, tilted) body frame.
+    engine::Vector3 CalculatorSpawnPosition(engine::Vector3 offset);
+
+    // Hits and damage.
+    void RecoveryKI();
+    void OnGetDame(HitDamageType damageType);
+    void OnGetNormalHit(const HitSatetParam& hitParam, engine::Vector3 position);
+    void OnGetHardHit(const HitSatetParam& hitParam, engine::Vector3 position);
+    void OnGetBrokenHit(const HitSatetParam& hitParam, engine::Vector3 position);
+
+    // State machine. A state change takes effect at once and is reported to the opponent.
+    virtual void MakeFSM() = 0;
+    BasicState* GetState(StateID id) const;
+    bool CanEnterState(StateID id) const;
+    void ChangeState(StateID changeState, const StateParam* param = nullptr);
+    void ChangeQueueState();
+    void ClearQueueState();
+
+    // Power numbers and tuning records.
+    virtual void LoadLevelPower() = 0;
+    void LoadStateData();
+    // Replaces the animator's controller with "Animator/{name}"; a missing one sets none.
+    void ChangeAnimationController(const std::string& controllerName);
+
+    // The frame time of the running frame, seconds.
+    float DeltaTime() const;
+    engine::Vector3 Position() const;
+
+  protected:
+    // Builds the table: clears it, then the derived MakeFSM puts every state with PutState and
+    // calls FinishFSM.
+    template <class State, class Owner>
+    void PutState(Owner* owner, StateID id);
+    void FinishFSM();
+
+    // MakeFighter steps shared by both fighters (name prefix "Player_" / "NPC_").
+    void MakeFighterCommon(const char* namePrefix);
+    // Facing with the tilt towards the opponent, or upright.
+    void FaceEnemy(bool tiltTowardsOpponent);
+    // Applies one power record's numbers (HP and KI are set by the callers).
+    void ApplyPowerRecord(const ConfigWarriorPowerRecord& rec);
+
+  private:
+    bool loggedMissingHitData_ = false;
+};
+
+template <class State, class Owner>
+void BaseCharacter::PutState(Owner* owner, StateID id) {
+    std::unique_ptr<BasicState> state;
+    if constexpr (std::is_constructible_v<State, Owner*, StateID>) {
+        state = std::make_unique<State>(owner, id);
+    } else {
+        state = std::make_unique<State>(owner);
+    }
+    allState[static_cast<size_t>(id)] = std::move(state);
+}
+
+}  // namespace auraduel

@@ -1,0 +1,44 @@
+#pragma once
+// PUSH_MOVE_STATE: the short forced rush that carries a fighter into its queued attack. It ends in
+// the queued state as soon as a STRONG_ATK_MOVE hit of this fighter lands (RefreshState), or in
+// IDLE_STATE once the push time has run out. The twins behave alike.
+#include "battle/push_data.h"
+#include "fighter/basic_state.h"
+
+namespace auraduel {
+
+class BaseCharacter;
+class PlayerControl;
+class NpcControl;
+
+class PushMoveState : public BasicState {
+  public:
+    PushMoveState(BaseCharacter* parent, StateID id = StateID::PUSH_MOVE_STATE)
+        : BasicState(id), _parent(parent) {}
+
+    float _runStateTime = 0.0f;
+    float _pushSpeed = 0.0f;
+    bool _isHitOP = false;
+    PushData pushData{};
+
+    void CheckNextState() override;
+    void RefreshState(const StateParam* reloadData) override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+
+  protected:
+    BaseCharacter* _parent;
+};
+
+class PlayerPushMoveState : public PushMoveState {
+  public:
+    explicit PlayerPushMoveState(PlayerControl* parent);
+};
+
+class NPCPushMoveState : public PushMoveState {
+  public:
+    explicit NPCPushMoveState(NpcControl* parent);
+};
+
+}  // namespace auraduel
