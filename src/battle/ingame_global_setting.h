@@ -1,0 +1,34 @@
+#pragma once
+// The battle's global settings: the table of push kinds read by the fighter states and the table
+// of AI levels read by the computer fighter. One instance per battle scene, made from the
+// template "InGame/IngameGlobalSetting" before either fighter is built; reached as
+// IngameGlobalSetting::I().
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+#include <vector>
+
+#include "ai/bot_setting.h"
+#include "battle/push_data.h"
+#include "common/singleton_mono.h"
+
+namespace auraduel {
+
+class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting> {
+  public:
+    std::vector<PushData> pushData;          // one entry per push kind
+    std::vector<BOTSetting> botSettingData;  // indexed by AI level 0..4
+
+    // The first entry whose pushType matches, searched from the start; entry 0 when none does.
+    // With an empty table: a record that does not move (and one log line).
+    const PushData& GetMoveData(PushType type) const;
+    // botSettingData[index]. A level outside the table is a setup fault: it logs and uses the
+    // nearest level (an empty table gives an all-zero record, which never acts).
+    const BOTSetting& GetBotSettingData(int index) const;
+
+    // Fills both tables from the settings' JSON form {"pushData": [...], "botSettingData": [...]}.
+    // pushData needs at least one entry and botSettingData exactly kBotLevelCount. On a fault the
+    // tables are left as they were, one error line names `path`, and false is returned.
+    bool ReadJson(const nlohmann::json& json, std::string_view path);
+};
+
+}  // namespace auraduel

@@ -1,0 +1,57 @@
+#pragma once
+// The stage's battle data, on the root of every stage template (tagged "MAP"): where the fighters
+// start, the box they may move in, and the camera's settings. Everything is authored in the stage
+// template; nothing is computed.
+#include <array>
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+#include <utility>
+
+#include "common/enum_names.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace auraduel {
+
+enum class CAMARE_TYPE : int { PERSPECTIVE = 0, ORTHOGRAPHIC = 1 };
+
+template <>
+struct EnumNames<CAMARE_TYPE> {
+    static constexpr std::string_view type = "CAMARE_TYPE";
+    static constexpr std::array<std::pair<std::string_view, CAMARE_TYPE>, 2> values = {{
+        {"PERSPECTIVE", CAMARE_TYPE::PERSPECTIVE},
+        {"ORTHOGRAPHIC", CAMARE_TYPE::ORTHOGRAPHIC},
+    }};
+};
+
+class MapInfo : public engine::Component {
+  public:
+    // Nodes of the stage; the fighters are placed at their world positions.
+    engine::Ref<engine::GameObject> p1SpawmPoint;
+    engine::Ref<engine::GameObject> p2SpawmPoint;
+    // The movement box (world units); its bottom edge is the ground.
+    float limitMoveleft = 0;
+    float limitMoveRight = 0;
+    float limitMoveTop = 0;
+    float limitMoveBottom = 0;
+    CAMARE_TYPE cameraType = CAMARE_TYPE::PERSPECTIVE;
+    engine::Vector3 cameraStartPoint;
+    float zoomOutFov = 0;  // degrees
+    float zoomInFov = 0;   // degrees
+    float cameraDepth = 0;
+    float zoomInOrthographicSize = 0;  // half heights
+    float zoomOutOrthographicSize = 0;
+    float cameraLimitTop = 0;
+    float cameraLimitBottom = 0;
+    float cameraLimitLeft = 0;
+    float cameraLimitRight = 0;
+
+    // Reads the stage's battle data from its JSON form (docs/fighter_data.md). The spawn points
+    // are given as positions relative to the stage root; they become child nodes named
+    // "P1SpawmPoint" and "P2SpawmPoint" (reused when they exist). Left < right and
+    // bottom < top are required. On a fault nothing changes, one error line names `path`, and
+    // false is returned.
+    bool ReadJson(const nlohmann::json& json, std::string_view path);
+};
+
+}  // namespace auraduel

@@ -1,0 +1,186 @@
+#include "fighter/character_info.h"
+
+#include "engine/core/log.h"
+#include "fighter/data_reader.h"
+
+namespace auraduel {
+
+using json = nlohmann::json;
+
+// Every record lists its members once, in declaration order. Members with a default of their own
+// in the data model (a sound's volume, pitch and loop flag) and the two values the game never
+// reads (autoPushType, pushSpeed) may be left out; everything else is required, so a misspelt
+// name shows up as a missing field.
+
+void ReadRecord(DataReader& r, const json& j, ParticleEffect& out) {
+    r.Field(j, "template", out.template_);
+    r.Field(j, "timeCreate", out.timeCreate);
+    r.Field(j, "offset", out.offset);
+    r.Field(j, "isAutoDestroy", out.isAutoDestroy);
+}
+
+void ReadRecord(DataReader& r, const json& j, Projectile& out) {
+    r.Field(j, "template", out.template_);
+    r.Field(j, "timeCreate", out.timeCreate);
+    r.Field(j, "offset", out.offset);
+    r.Field(j, "isAutoDestroy", out.isAutoDestroy);
+}
+
+void ReadRecord(DataReader& r, const json& j, AtkStateData& out) {
+    r.Field(j, "atkSound", out.atkSound);
+    r.Field(j, "pushType", out.pushType);
+    r.Field(j, "endTime", out.endTime);
+    r.Field(j, "changeTime", out.changeTime);
+    r.Field(j, "needHitEnemy", out.needHitEnemy);
+    r.Field(j, "needDash", out.needDash);
+    r.Field(j, "dashTime", out.dashTime);
+    r.Field(j, "dashDirection", out.dashDirection);
+    r.Field(j, "needPush", out.needPush);
+    r.OptionalField(j, "autoPushType", out.autoPushType);
+}
+
+void ReadRecord(DataReader& r, const json& j, SuperMoveData& out) {
+    r.Field(j, "atkSound", out.atkSound);
+    r.Field(j, "endAtkTime", out.endAtkTime);
+}
+
+void ReadRecord(DataReader& r, const json& j, DashAtkStateData& out) {
+    r.Field(j, "dashTime", out.dashTime);
+    r.Field(j, "endTime", out.endTime);
+    r.Field(j, "changeTime", out.changeTime);
+    r.Field(j, "kiCost", out.kiCost);
+}
+
+void ReadRecord(DataReader& r, const json& j, DashStateData& out) {
+    r.Field(j, "waitTime", out.waitTime);
+    r.Field(j, "kiCost", out.kiCost);
+}
+
+void ReadRecord(DataReader& r, const json& j, ChargeEnergyData& out) {
+    r.Field(j, "recoverySpd", out.recoverySpd);
+    r.Field(j, "waitTime", out.waitTime);
+    r.Field(j, "tranformNeedKi", out.tranformNeedKi);
+    r.Field(j, "tranformWaitTime", out.tranformWaitTime);
+    r.Field(j, "tranformEndTime", out.tranformEndTime);
+    r.Field(j, "powerupNeedKi", out.powerupNeedKi);
+    r.Field(j, "powerupEndTime", out.powerupEndTime);
+}
+
+void ReadRecord(DataReader& r, const json& j, CounterStateData& out) {
+    r.Field(j, "counterEndTime", out.counterEndTime);
+    r.Field(j, "canCounterTime", out.canCounterTime);
+    r.Field(j, "counterActiveEndTime", out.counterActiveEndTime);
+    r.Field(j, "needDash", out.needDash);
+    r.Field(j, "dasDirection", out.dasDirection);
+    r.Field(j, "dashTime", out.dashTime);
+    r.Field(j, "particleFx", out.particleFx);
+}
+
+void ReadRecord(DataReader& r, const json& j, NormalMoveData& out) {
+    r.Field(j, "projectile", out.projectile);
+    r.Field(j, "particleFx", out.particleFx);
+    r.Field(j, "endTime", out.endTime);
+    r.Field(j, "kiCost", out.kiCost);
+}
+
+void ReadRecord(DataReader& r, const json& j, SpecialSkillData& out) {
+    r.Field(j, "projectile", out.projectile);
+    r.Field(j, "prepareFx", out.prepareFx);
+    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime);
+    r.Field(j, "activeTime", out.activeTime);
+    r.Field(j, "endTime", out.endTime);
+    r.Field(j, "activeDelayTime", out.activeDelayTime);
+    r.Field(j, "kiCost", out.kiCost);
+}
+
+void ReadRecord(DataReader& r, const json& j, UltimateMoveData& out) {
+    r.Field(j, "projectile", out.projectile);
+    r.Field(j, "prepareFx", out.prepareFx);
+    r.Field(j, "endTime", out.endTime);
+    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime);
+    r.OptionalField(j, "pushSpeed", out.pushSpeed);
+    r.Field(j, "kiCost", out.kiCost);
+}
+
+void ReadRecord(DataReader& r, const json& j, HitData& out) {
+    r.Field(j, "index", out.index);
+    r.Field(j, "hitType", out.hitType);
+    r.Field(j, "hitAnimation", out.hitAnimation);
+    r.Field(j, "hitSound", out.hitSound);
+    r.Field(j, "pushType", out.pushType);
+    r.Field(j, "damageType", out.damageType);
+    // "none allowed": null or "" mean no effect.
+    if (r.ok() && j.contains("hitFx") && j.at("hitFx").is_null()) {
+        out.hitFx.clear();
+    } else {
+        r.Field(j, "hitFx", out.hitFx);
+    }
+    r.Field(j, "pushDirection", out.pushDirection);
+    r.Field(j, "stunTime", out.stunTime);
+    r.Field(j, "canCounter", out.canCounter);
+    r.Field(j, "canBreakBlock", out.canBreakBlock);
+}
+
+void ReadRecord(DataReader& r, const json& j, SoundData& out) {
+    r.Field(j, "soundIndex", out.soundIndex);
+    r.Field(j, "clip", out.clip);
+    r.OptionalField(j, "volume", out.volume);
+    r.OptionalField(j, "pitch", out.pitch);
+    r.OptionalField(j, "isLoop", out.isLoop);
+}
+
+void ReadRecord(DataReader& r, const json& j, CharacterInfo& out) {
+    r.Field(j, "fighterName", out.fighterName);
+    r.Field(j, "animatorController", out.animatorController);
+    r.Field(j, "powerLv", out.powerLv);
+    r.Field(j, "transformLevel", out.transformLevel);
+    r.Field(j, "kiColor", out.kiColor);
+    r.Field(j, "ghostColor", out.ghostColor);
+    r.Field(j, "outlineColor", out.outlineColor);
+    r.Field(j, "kiHitRecover", out.kiHitRecover);
+    r.Field(j, "normalMoveData", out.normalMoveData);
+    r.Field(j, "ultimateMoveData", out.ultimateMoveData);
+    r.Field(j, "specialSkillData", out.specialSkillData);
+    r.Field(j, "superMoveData", out.superMoveData);
+    r.Field(j, "chargeEnergyData", out.chargeEnergyData);
+    r.Field(j, "atkData", out.atkData);
+    if (r.ok() && out.atkData.size() != kComboStepCount) {
+        r.Fail("atkData needs " + std::to_string(kComboStepCount) + " combo steps, has " +
+               std::to_string(out.atkData.size()));
+    }
+    r.Field(j, "counterStateData", out.counterStateData);
+    r.Field(j, "dashStateData", out.dashStateData);
+    r.Field(j, "dashAtkStateData", out.dashAtkStateData);
+    r.Field(j, "hitDataList", out.hitDataList);
+    r.Field(j, "soundData", out.soundData);
+}
+
+const HitData* CharacterInfo::FindHitData(HitDataIndexName index) const {
+    for (const HitData& hit : hitDataList) {
+        if (hit.index == index) return &hit;
+    }
+    return nullptr;
+}
+
+std::vector<HitDataIndexName> CharacterInfo::MissingHitRecords() const {
+    std::vector<HitDataIndexName> missing;
+    for (HitDataIndexName index : kRequiredHitRecords) {
+        if (!FindHitData(index)) missing.push_back(index);
+    }
+    return missing;
+}
+
+std::shared_ptr<CharacterInfo> CharacterInfo::FromJson(const json& document,
+                                                       std::string_view path) {
+    auto info = std::make_shared<CharacterInfo>();
+    DataReader reader;
+    reader.Value(document, *info);
+    if (!reader.ok()) {
+        engine::Log::Error("[CharacterInfo] " + std::string(path) +
+                           " is not a CharacterInfo: " + reader.error());
+        return nullptr;
+    }
+    return info;
+}
+
+}  // namespace auraduel
