@@ -8,6 +8,7 @@
 
 #include "engine/anim/anim_hash.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 namespace engine {
 
@@ -137,13 +138,10 @@ float AnimationCurve::Evaluate(float time) const {
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j,
                                                        std::string_view path) {
-    std::string error;
-    std::shared_ptr<AnimationClip> clip;
     // A clip asset says what it is, so that loading another kind of asset by mistake is caught.
-    if (!j.is_object() || !j.contains("$type"))
-        error = "not an animation clip (no \"$type\": \"AnimationClip\")";
-    else
-        clip = Parse(j, path, error);
+    if (!Resources::CheckAssetType(j, "AnimationClip", path)) return nullptr;
+    std::string error;
+    auto clip = Parse(j, path, error);
     if (!clip) Log::Error("[AnimationClip] " + std::string(path) + ": " + error);
     return clip;
 }

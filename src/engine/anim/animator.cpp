@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/resources/component_registry.h"
 
 namespace engine {
 
@@ -21,6 +22,16 @@ bool SameTarget(const AnimationCurve& a, const AnimationCurve& b) {
 }
 
 }  // namespace
+
+void RegisterAnimComponents() {
+    ComponentRegistry::Register<Animator>("Animator");
+}
+
+void Animator::Deserialize(ComponentReader& reader) {
+    reader.Read("speed", speed);
+    std::shared_ptr<const AnimatorController> controller;
+    if (reader.ReadAsset("controller", controller)) SetController(std::move(controller));
+}
 
 void Animator::LateUpdate() {
     Advance(runtime().clock().deltaTime);

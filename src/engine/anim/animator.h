@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class ComponentReader;
+
 class Animator : public Component {
   public:
     static constexpr int StringToHash(std::string_view name) { return HashAnimationName(name); }
@@ -65,6 +67,9 @@ class Animator : public Component {
     void Advance(float deltaTime);
     // Resolves the child paths again at the next Advance (after building or replacing children).
     void Rebind();
+
+    // Template fields: "controller" (resource path of an AnimatorController) and "speed".
+    void Deserialize(ComponentReader& reader);
 
   protected:
     void LateUpdate() override;
@@ -107,5 +112,8 @@ class Animator : public Component {
     std::vector<Binding> bindings_;
     std::vector<std::vector<CurveBinding>> stateCurves_;  // per state of the controller
 };
+
+// Registers "Animator" with the template component registry; called once at boot.
+void RegisterAnimComponents();
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 #include "engine/anim/anim_hash.h"
 #include "engine/core/log.h"
-
+#include "engine/resources/resources.h"
 
 namespace engine {
 
@@ -19,9 +19,7 @@ struct ControllerError : std::runtime_error {
 };
 
 std::shared_ptr<const AnimationClip> LoadClipByPath(const std::string& clipPath) {
-    // TODO(anim): load through the resources module once it is in the tree.
-    (void)clipPath;
-    return nullptr;
+    return Resources::Instance().Load<AnimationClip>(clipPath);
 }
 
 }  // namespace
@@ -40,13 +38,10 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
                                                                  std::string_view path) {
     const std::string where(path);
+    // A controller asset says what it is, so that another kind of asset is refused.
+    if (!Resources::CheckAssetType(j, "AnimatorController", path)) return nullptr;
     try {
         if (!j.is_object()) throw ControllerError("the controller is not a JSON object");
-        // A controller asset says what it is, so that another kind of asset is refused.
-        if (!j.contains("$type") || j["$type"] != "AnimatorController")
-            throw ControllerError(
-                "not an animator controller (\"$type\" is " +
-                (j.contains("$type") ? j["$type"].dump() : std::string("missing")) + ")");
         if (!j.contains("states") || !j["states"].is_array())
             throw ControllerError("states is missing or not a list");
         auto ctrl = std::make_shared<AnimatorController>();
