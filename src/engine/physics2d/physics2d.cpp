@@ -21,6 +21,11 @@ constexpr int kNoProxy = -1;
 // Shorter edges, or corners this close to collinear, make a box that cannot be tested.
 constexpr float kMinEdge = 1e-6f;
 constexpr float kMinSine = 1e-6f;
+// Broadphase slack: a box's tree entry is this fraction of its larger extent bigger on every side,
+// plus this many times its last step ahead of it, so a moving box is re-inserted only now and
+// then. Queries test the exact boxes, so slack costs only a few more exact tests.
+constexpr float kFatMargin = 0.25f;
+constexpr float kFatPrediction = 2.0f;
 
 b2Vec2 ToB2(Vector2 v) {
     return {v.x, v.y};
@@ -167,6 +172,29 @@ b2Vec2 IntersectionCentre(const b2PolygonShape& subject, const b2PolygonShape& c
     return mean + (1.0f / (3.0f * area)) * weighted;
 }
 
+// The transform's local-to-world matrix, without the trigonometry for unrotated nodes (most of
+// them): this runs for every collider before every query.
+Affine2D LocalMatrix(const Transform& t) {
+    const float r = t.localRotation();
+    if (r != 0.0f) return t.LocalMatrix();
+    const Vector3 p = t.localPosition();
+    const Vector3 k = t.localScale();
+    Affine2D m;
+    m.a = k.x;
+    m.b = 0.0f;
+    m.c = 0.0f;
+    m.d = k.y;
+    m.tx = p.x;
+    m.ty = p.y;
+    m.tz = p.z;
+    return m;
+}
+Affine2D WorldMatrix(const Transform& t) {
+    Affine2D m = LocalMatrix(t);
+    for (const Transform* p = t.parent(); p; p = p->parent()) m = LocalMatrix(*p) * m;
+    return m;
+}
+
 bool SameMatrix(const Affine2D& x, const Affine2D& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
@@ -214,7 +242,7 @@ class PhysicsWorld2D {
             Slot& s = slots_[i];
             if (!s.collider) continue;
             const BoxCollider2D& c = *s.collider;
-            const Affine2D m = c.transform().LocalToWorldMatrix();
+            const Affine2D m = WorldMatrix(c.transform());
             if (!s.dirty && SameMatrix(m, s.matrix) && c.size == s.size && c.offset == s.offset)
                 continue;
             s.dirty = false;
@@ -228,13 +256,23 @@ class PhysicsWorld2D {
                 continue;
             }
             const b2AABB tight = Bounds(s.shape);
+            const b2Vec2 centre = tight.GetCenter();
+            const b2Vec2 step = centre - s.lastCentre;
+            s.lastCentre = centre;
             if (s.proxy != kNoProxy && s.fat.Contains(tight)) continue;
-            // Our own margin, in proportion to the box: the tree's fixed one is meant for metres
-            // and is tiny next to a fighter, so every step would re-insert.
+            // Our own margin, in proportion to the box, stretched along the last step: the tree's
+            // fixed one is meant for metres and is tiny next to a fighter, so nearly every step
+            // would re-insert.
             const b2Vec2 extent = tight.upperBound - tight.lowerBound;
-            const float margin = 0.125f * std::max(extent.x, extent.y);
+            const float margin = kFatMargin * std::max(extent.x, extent.y);
             s.fat.lowerBound = tight.lowerBound - b2Vec2(margin, margin);
             s.fat.upperBound = tight.upperBound + b2Vec2(margin, margin);
+            const b2Vec2 ahead = kFatPrediction * step;
+            // A jump (a dash, a respawn) says nothing about the next step.
+            if (s.proxy != kNoProxy && ahead.Length() <= 2.0f * std::max(extent.x, extent.y)) {
+                (ahead.x < 0.0f ? s.fat.lowerBound.x : s.fat.upperBound.x) += ahead.x;
+                (ahead.y < 0.0f ? s.fat.lowerBound.y : s.fat.upperBound.y) += ahead.y;
+            }
             if (s.proxy == kNoProxy) {
                 s.proxy =
                     tree_.CreateProxy(s.fat, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
@@ -326,6 +364,15 @@ class PhysicsWorld2D {
 
   private:
     struct Slot {
+        Slot() {
+            // Box2D's vectors start undefined; a slot is copied whole when reused.
+            for (int i = 0; i < b2_maxPolygonVertices; ++i) {
+                shape.m_vertices[i].SetZero();
+                shape.m_normals[i].SetZero();
+            }
+            fat.lowerBound.SetZero();
+            fat.upperBound.SetZero();
+        }
         BoxCollider2D* collider = nullptr;
         const Runtime* runtime = nullptr;
         uint64_t order = 0;  // creation order of the collider, the last tie-break
@@ -336,7 +383,8 @@ class PhysicsWorld2D {
         Vector2 size;
         Vector2 offset;
         b2PolygonShape shape;
-        b2AABB fat{};
+        b2AABB fat;
+        b2Vec2 lastCentre{0.0f, 0.0f};
     };
     struct Candidate {
         int slot;
