@@ -123,6 +123,8 @@ struct DamagedCase {
     std::string text;
     Prefs::Values kept;
 };
+// Keeps test listings readable: gtest would otherwise print the case's raw bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamaged : public testing::TestWithParam<DamagedCase> {};
 
