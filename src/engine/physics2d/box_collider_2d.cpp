@@ -1,5 +1,7 @@
 #include "engine/physics2d/box_collider_2d.h"
 
+#include "engine/resources/component_registry.h"
+
 #include <cmath>
 #include <utility>
 
@@ -27,6 +29,16 @@ std::array<Vector2, 4> BoxCollider2D::WorldCorners() const {
 
 Vector2 BoxCollider2D::worldCenter() const {
     return transform().TransformPoint({offset.x, offset.y}).xy();
+}
+
+void BoxCollider2D::Deserialize(ComponentReader& reader) {
+    reader.Read("size", size);
+    reader.Read("offset", offset);
+    reader.Read("isTrigger", isTrigger);
+}
+
+void RegisterPhysics2DComponents() {
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
 }
 
 }  // namespace engine

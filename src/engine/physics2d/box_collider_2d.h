@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ComponentReader;
+
 class BoxCollider2D : public Component {
   public:
     BoxCollider2D() = default;
@@ -33,6 +35,8 @@ class BoxCollider2D : public Component {
     static std::array<Vector2, 4> BoxCorners(const Affine2D& localToWorld, Vector2 size,
                                              Vector2 offset);
     Vector2 worldCenter() const;
+    // Template fields: "size", "offset", "isTrigger".
+    void Deserialize(ComponentReader& reader);
     // True while the box is in the broadphase (enabled on an active object).
     bool isRegistered() const { return slot_ >= 0; }
 
@@ -45,5 +49,8 @@ class BoxCollider2D : public Component {
     friend class PhysicsWorld2D;
     int slot_ = -1;
 };
+
+// Registers the physics components with the template registry; call once at boot.
+void RegisterPhysics2DComponents();
 
 }  // namespace engine
