@@ -155,18 +155,29 @@ class BaseCharacter : public BaseObject {
     engine::Vector3 Position() const;
 
   protected:
-    // Builds the table: clears it, then the derived MakeFSM puts every state with PutState and
-    // calls FinishFSM.
+    // Building the table: the derived MakeFSM calls ResetStateTable, puts every state with
+    // PutState (one line per slot), then FinishFSM (loads the power numbers, enters NULL_STATE).
     template <class State, class Owner>
     void PutState(Owner* owner, StateID id);
+    void ResetStateTable();
     void FinishFSM();
+    // ExcuseState then CheckNextState of the current state (the middle of the fighter's frame).
+    void RunStateFrame();
+
+    // The hit reaction of both fighters (their OnGetHit) and the landed-attack report (their
+    // HitOpponent).
+    void ReactToHit(const HitData* hitData, engine::Vector3 hitPosition,
+                    engine::Vector3 atkDirection);
+    void ReportHit(engine::Vector3 position);
 
     // MakeFighter steps shared by both fighters (name prefix "Player_" / "NPC_").
     void MakeFighterCommon(const char* namePrefix);
     // Facing with the tilt towards the opponent, or upright.
     void FaceEnemy(bool tiltTowardsOpponent);
-    // Applies one power record's numbers (HP and KI are set by the callers).
+    // LoadLevelPower pieces: def, damage and speed; maxKI and half of it as KI.
     void ApplyPowerRecord(const ConfigWarriorPowerRecord& rec);
+    void ApplyKiRecord(const ConfigWarriorPowerRecord& rec);
+    void LogMissingPowerRecord(int level);
 
   private:
     bool loggedMissingHitData_ = false;

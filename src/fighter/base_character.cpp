@@ -1,0 +1,485 @@
+#include "fighter/base_character.h"
+
+#include <cmath>
+#include <string>
+
+#include "battle/audio_handle.h"
+#include "battle/camera_control.h"
+#include "battle/character_outline.h"
+#include "battle/fighter_effect_spam.h"
+#include "battle/ghost_effect.h"
+#include "battle/hub.h"
+#include "battle/in_game_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/resources.h"
+#include "fighter/basic_state.h"
+#include "fighter/character_info.h"
+#include "fighter/fighter_move_controller_2d.h"
+#include "services/config_records.h"
+
+namespace auraduel {
+
+BaseCharacter::BaseCharacter() : _ki(0.0f) {}
+
+BaseCharacter::~BaseCharacter() = default;
+
+// --- Properties --------------------------------------------------------------------------------
+
+void BaseCharacter::SetHP(XorInt value) {
+    _hp = value;
+    if (static_cast<int>(_hp) <= 0) {
+        OnDead();
+        return;
+    }
+    if (hub) hub->SetHp(_hp, maxHP);
+}
+
+void BaseCharacter::SetKI(XorFloat value) {
+    _ki = value;
+    if (static_cast<float>(_ki) >= static_cast<float>(maxKI)) _ki = maxKI;
+    if (hub) hub->SetKi(_ki);
+}
+
+StateID BaseCharacter::currentStateID() const {
+    return currentState ? currentState->ID() : StateID::NULL_STATE;
+}
+
+// --- Virtual operations ------------------------------------------------------------------------
+
+void BaseCharacter::OnPauseGame(bool isPause) {
+    // Freezes the fighter's animation and every one of its sounds (the handle pauses them all,
+    // whatever index it is given).
+    if (isPause) {
+        if (animator) animator->speed = 0.0f;
+        if (audioHandle) audioHandle->PauseSound(SoundIndex::KI_CHARGE_LOOP);
+    } else {
+        if (animator) animator->speed = 1.0f;
+        if (audioHandle) audioHandle->ResumeSound(SoundIndex::KI_CHARGE_LOOP);
+    }
+    BaseObject::OnPauseGame(isPause);
+}
+
+void BaseCharacter::InitFighter(std::shared_ptr<const CharacterInfo> info) {
+    (void)info;
+}
+
+void BaseCharacter::OnStartFight() {}
+
+void BaseCharacter::PlayAnimation(int animHash) {
+    if (animator) animator->Play(animHash);
+}
+
+void BaseCharacter::PlaySound(SoundIndex sound) {
+    if (audioHandle) audioHandle->PlaySound(sound);
+}
+
+void BaseCharacter::OnGetHit(const HitData* hitData, engine::Vector3 hitPosition,
+                             engine::Vector3 atkDirection) {
+    (void)hitData;
+    (void)hitPosition;
+    (void)atkDirection;
+}
+
+void BaseCharacter::HitOpponent(engine::Vector3 position) {
+    (void)position;
+}
+
+void BaseCharacter::OnDead() {
+    _isDead = true;
+    if (hub) hub->SetHp(0, maxHP);
+}
+
+void BaseCharacter::OnWin() {}
+
+void BaseCharacter::AlertBOT(StateID stateID) {
+    (void)stateID;
+}
+
+// --- Pause and hit records ---------------------------------------------------------------------
+
+void BaseCharacter::PauseGame(bool isPause) {
+    if (isPause) {
+        canBePause = false;
+        InGameManager::PauseGame(true);
+    } else {
+        InGameManager::PauseGame(false);
+        canBePause = true;
+    }
+}
+
+void BaseCharacter::SetHitDataIndex(HitDataIndexName index) {
+    currentHitDataIndex = index;
+}
+
+void BaseCharacter::SetHitDataAndRefresh(HitDataIndexName index) {
+    currentHitDataIndex = index;
+    if (currentState) currentState->RefreshState(nullptr);
+}
+
+const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
+    if (!levelPowerInfo) return nullptr;
+    for (const HitData& h : levelPowerInfo->hitDataList) {
+        if (h.index == index) return &h;
+    }
+    return nullptr;
+}
+
+// --- Facing and directions ---------------------------------------------------------------------
+
+engine::Vector3 BaseCharacter::Position() const {
+    return cacheTrans ? cacheTrans->position() : transform().position();
+}
+
+void BaseCharacter::FaceEnemy(bool tiltTowardsOpponent) {
+    BaseCharacter* op = opponent.get();
+    if (!op || !bodyTrans) return;
+    const engine::Vector3 me = Position();
+    const engine::Vector3 them = op->Position();
+    // An opponent at equal x counts as being on the left.
+    if (them.x <= me.x) {
+        isFacingRight = false;
+        bodyTrans->SetLocalScale({-1, 1, 1});
+    } else {
+        isFacingRight = true;
+        bodyTrans->SetLocalScale({1, 1, 1});
+    }
+    if (!tiltTowardsOpponent) {
+        bodyTrans->SetRotation(0.0f);
+        return;
+    }
+    // With the mirrored scale, pointing the local x axis away from the opponent (facing left) or
+    // at it (facing right) makes the sprite's front lean towards the opponent either way.
+    const engine::Vector3 dir = isFacingRight ? (them - me) : (me - them);
+    if (std::fabs(dir.x) < 1e-6f && std::fabs(dir.y) < 1e-6f) {
+        bodyTrans->SetRotation(0.0f);
+        return;
+    }
+    bodyTrans->SetRotation(std::atan2(dir.y, dir.x) * engine::kRad2Deg);
+}
+
+void BaseCharacter::UpdateFacingEnemy() {
+    const bool grounded = moveHandler && moveHandler->IsGrounded();
+    FaceEnemy(!grounded);
+}
+
+void BaseCharacter::ForceFacingEnemy() {
+    FaceEnemy(true);
+}
+
+void BaseCharacter::StopFacingEnemy() {
+    if (bodyTrans) bodyTrans->SetRotation(0.0f);
+}
+
+engine::Vector3 BaseCharacter::GetAtkDirection() const {
+    if (moveHandler && moveHandler->IsGrounded()) {
+        const engine::Vector3 right = cacheTrans ? cacheTrans->right() : transform().right();
+        return isFacingRight ? right : -right;
+    }
+    return GetOpDirection();
+}
+
+engine::Vector3 BaseCharacter::GetOpDirection() const {
+    const BaseCharacter* op = opponent.get();
+    if (!op) return {};
+    return (op->Position() - Position()).normalized();
+}
+
+float BaseCharacter::GetOpHight() const {
+    const BaseCharacter* op = opponent.get();
+    if (!op) return 0.0f;
+    return op->Position().y - Position().y;
+}
+
+engine::Vector3 BaseCharacter::CalculatorSpawnPosition(engine::Vector3 offset) {
+    if (!tmpTrans) return Position() + offset;
+    tmpTrans->SetLocalPosition(offset);
+    return tmpTrans->position();
+}
+
+// --- Hits and damage ---------------------------------------------------------------------------
+
+void BaseCharacter::RecoveryKI() {
+    if (!levelPowerInfo) return;
+    SetKI(static_cast<float>(_ki) + levelPowerInfo->kiHitRecover);
+}
+
+void BaseCharacter::OnGetDame(HitDamageType damageType) {
+    if (_trainingMode) return;
+    const float product =
+        static_cast<float>(static_cast<int>(damageType)) * static_cast<float>(damage_base);
+    const int damage = static_cast<int>(product);  // truncation towards zero
+    SetHP(static_cast<int>(_hp) - damage);
+}
+
+void BaseCharacter::OnGetNormalHit(const HitSatetParam& hitParam, engine::Vector3 position) {
+    if (currentStateID() == StateID::BLOCK_STATE) {
+        currentState->RefreshState(nullptr);
+        return;
+    }
+    if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
+        hitParam.hitData.canCounter) {
+        const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
+        if (BaseCharacter* op = opponent.get()) {
+            op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
+        }
+        currentState->RefreshState(nullptr);
+        if (counter && !counter->hitFx.empty() && effectSpam) {
+            if (engine::Transform* fx = effectSpam->SpawnTemplate(counter->hitFx)) {
+                fx->SetPosition(position + GetOpDirection());
+            }
+        }
+        return;
+    }
+    const StateID before = currentStateID();
+    OnGetDame(hitParam.hitData.damageType);
+    if (before == StateID::HIT_NORMAL_STATE) {
+        currentState->RefreshState(&hitParam);
+    } else {
+        ChangeState(StateID::HIT_NORMAL_STATE, &hitParam);
+    }
+}
+
+void BaseCharacter::OnGetHardHit(const HitSatetParam& hitParam, engine::Vector3 position) {
+    (void)position;
+    if (currentStateID() == StateID::BLOCK_STATE) {
+        currentState->RefreshState(nullptr);
+        return;
+    }
+    if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
+        hitParam.hitData.canCounter) {
+        const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
+        if (BaseCharacter* op = opponent.get()) {
+            op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
+        }
+        currentState->RefreshState(nullptr);
+        return;
+    }
+    const StateID before = currentStateID();
+    OnGetDame(hitParam.hitData.damageType);
+    if (before == StateID::HIT_HARD_STATE) {
+        currentState->RefreshState(&hitParam);
+    } else {
+        ChangeState(StateID::HIT_HARD_STATE, &hitParam);
+    }
+}
+
+void BaseCharacter::OnGetBrokenHit(const HitSatetParam& hitParam, engine::Vector3 position) {
+    (void)position;
+    const StateID before = currentStateID();
+    OnGetDame(hitParam.hitData.damageType);
+    if (before == StateID::HIT_NORMAL_STATE) {
+        currentState->RefreshState(&hitParam);
+    } else {
+        ChangeState(StateID::HIT_NORMAL_STATE, &hitParam);
+    }
+}
+
+void BaseCharacter::ReactToHit(const HitData* hitData, engine::Vector3 hitPosition,
+                               engine::Vector3 atkDirection) {
+    if (!hitData) {
+        if (!loggedMissingHitData_) {
+            loggedMissingHitData_ = true;
+            engine::Log::Error("[Fighter] " + gameObject().name() +
+                               " was hit with no hit record; the hit is ignored");
+        }
+        return;
+    }
+    const HitSatetParam p(*hitData, atkDirection);
+    switch (hitData->hitType) {
+        case HitType::BROKEN:
+            OnGetBrokenHit(p, hitPosition);
+            break;
+        case HitType::HARD:
+            OnGetHardHit(p, hitPosition);
+            break;
+        case HitType::NORMAL:
+            OnGetNormalHit(p, hitPosition);
+            break;
+    }
+    if (hitData->hitAnimation != HitAnimation::NONE) {
+        if (InGameManager* igm = InGameManager::I(); igm && igm->camControl) {
+            igm->camControl->ShakeShort();
+        }
+    }
+}
+
+void BaseCharacter::ReportHit(engine::Vector3 position) {
+    BaseCharacter* op = opponent.get();
+    if (!op || !currentState) return;
+    const StateID mine = currentStateID();
+    const StateID theirs = op->currentStateID();
+    // A rush that touches an opponent in a combo step neither hurts nor is reported.
+    if (mine == StateID::PUSH_MOVE_STATE && IsAttackComboState(theirs)) return;
+
+    const HitData* hitData = GetHitData(currentHitDataIndex);
+    if (!hitData) {
+        if (!loggedMissingHitData_) {
+            loggedMissingHitData_ = true;
+            engine::Log::Error("[Fighter] " + gameObject().name() + " has no hit record " +
+                               std::to_string(static_cast<int>(currentHitDataIndex)) +
+                               "; its hit is ignored");
+        }
+        return;
+    }
+    const bool countered =
+        op->canCounterAtk && theirs == StateID::COUNTER_STATE && hitData->canCounter;
+    if (!countered) {
+        if (theirs == StateID::BLOCK_STATE && !hitData->canBreakBlock) {
+            const AtkStateParam blocked(false, true);
+            currentState->RefreshState(&blocked);
+            if (currentStateID() == StateID::ATTACK_COMBO_0_STATE) {
+                if (effectSpam) effectSpam->SpawnBlockFX(position);
+                PlaySound(SoundIndex::HIT_3);
+            }
+        } else {
+            if (!hitData->hitFx.empty() && effectSpam) {
+                if (engine::Transform* fx = effectSpam->SpawnTemplate(hitData->hitFx)) {
+                    fx->SetPosition(position + GetOpDirection() * 10.0f);
+                }
+            }
+            if (audioHandle) audioHandle->PlaySound(hitData->hitSound);
+            if (IsAttackComboState(currentStateID())) {
+                const AtkStateParam landed(true, false);
+                currentState->RefreshState(&landed);
+            }
+        }
+    }
+    if (currentHitDataIndex == HitDataIndexName::STRONG_ATK_MOVE) {
+        currentState->RefreshState(nullptr);
+    }
+    op->OnGetHit(hitData, position, GetOpDirection());
+}
+
+// --- State machine -----------------------------------------------------------------------------
+
+BasicState* BaseCharacter::GetState(StateID id) const {
+    const int i = static_cast<int>(id);
+    if (i < 0 || i >= kStateTableSize) return nullptr;
+    return allState[static_cast<size_t>(i)].get();
+}
+
+bool BaseCharacter::CanEnterState(StateID id) const {
+    BasicState* s = GetState(id);
+    return s != nullptr && s->CanEnterState();
+}
+
+void BaseCharacter::ChangeState(StateID changeState, const StateParam* param) {
+    if (_isDead) return;
+    BasicState* next = GetState(changeState);
+    if (!next) return;
+    if (currentState) currentState->ExitState();
+    currentState = next;
+    next->EnterState(param);
+    if (BaseCharacter* op = opponent.get()) op->AlertBOT(changeState);
+}
+
+void BaseCharacter::ChangeQueueState() {
+    if (_isDead) return;
+    BasicState* next = GetState(queueState);
+    if (!next) return;
+    const StateID entered = queueState;
+    if (currentState) currentState->ExitState();
+    currentState = next;
+    next->EnterState(queueParam);
+    if (BaseCharacter* op = opponent.get()) op->AlertBOT(entered);
+    queueState = StateID::NULL_STATE;
+    queueParam = nullptr;
+}
+
+void BaseCharacter::ClearQueueState() {
+    queueState = StateID::NULL_STATE;
+    queueParam = nullptr;
+}
+
+void BaseCharacter::ResetStateTable() {
+    currentState = nullptr;
+    for (auto& s : allState) s.reset();
+    queueState = StateID::NULL_STATE;
+    queueParam = nullptr;
+}
+
+void BaseCharacter::FinishFSM() {
+    LoadLevelPower();
+    currentState = allState[0].get();
+}
+
+void BaseCharacter::RunStateFrame() {
+    if (currentState) currentState->ExcuseState();
+    if (currentState) currentState->CheckNextState();
+}
+
+// --- Tuning data -------------------------------------------------------------------------------
+
+void BaseCharacter::LoadStateData() {
+    for (auto& s : allState) {
+        if (s) s->LoadConfigData();
+    }
+    if (!levelPowerInfo || !effectSpam) return;
+    for (const HitData& h : levelPowerInfo->hitDataList) {
+        if (!h.hitFx.empty()) effectSpam->AddNewTemplate(h.hitFx, 1, 10);
+    }
+}
+
+void BaseCharacter::ChangeAnimationController(const std::string& controllerName) {
+    if (!animator) return;
+    auto controller = engine::Resources::Instance().Load<engine::AnimatorController>(
+        "Animator/" + controllerName);
+    if (controller) animator->SetController(std::move(controller));
+}
+
+void BaseCharacter::ApplyPowerRecord(const ConfigWarriorPowerRecord& rec) {
+    def = rec.def;
+    damage_base = rec.damage;
+    _moveSpeed = engine::Vector2{rec.speed_x, rec.speed_y};
+}
+
+void BaseCharacter::ApplyKiRecord(const ConfigWarriorPowerRecord& rec) {
+    maxKI = rec.max_ki;
+    SetKI(rec.max_ki * 0.5f);
+}
+
+void BaseCharacter::LogMissingPowerRecord(int level) {
+    engine::Log::Error("[Fighter] " + gameObject().name() + ": no ConfigWarriorPower record " +
+                       std::to_string(level) + "; its power numbers stay unset");
+}
+
+// --- Construction ------------------------------------------------------------------------------
+
+void BaseCharacter::MakeFighterCommon(const char* namePrefix) {
+    gameObject().SetName(std::string(namePrefix) +
+                         (levelPowerInfo ? levelPowerInfo->fighterName : ""));
+    cacheTrans = &transform();
+    bodyTrans = nullptr;
+    for (engine::Transform* child : transform().children()) {
+        if (child->gameObject().name() == "BODY") {
+            bodyTrans = child;
+            break;
+        }
+    }
+    if (bodyTrans) {
+        engine::GameObject* tmp = engine::GameObject::Create("tmpTrans", bodyTrans);
+        tmp->transform().SetLocalPosition({0, 0, 0});
+        tmp->transform().SetLocalScale({1, 1, 1});
+        tmpTrans = &tmp->transform();
+    } else {
+        engine::Log::Error("[Fighter] " + gameObject().name() + " has no child \"BODY\"");
+    }
+    effectSpam = GetComponent<FighterEffectSpam>();
+    if (effectSpam) effectSpam->Init();
+    audioHandle = GetComponent<AudioHandle>();
+    if (audioHandle && levelPowerInfo) audioHandle->InitAudio(levelPowerInfo->soundData);
+    ghostEffect = GetComponentInChildren<GhostEffect>(true);
+    outlineEffect = GetComponentInChildren<CharacterOutline>(true);
+    animator = GetComponent<engine::Animator>();
+    moveHandler = GetComponent<FighterMoveController2D>();
+    if (moveHandler) moveHandler->Setup();
+}
+
+float BaseCharacter::DeltaTime() const {
+    return runtime().clock().deltaTime;
+}
+
+}  // namespace auraduel
