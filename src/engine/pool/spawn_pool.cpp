@@ -196,6 +196,7 @@ Transform* SpawnPool::Spawn(const std::shared_ptr<const Template>& tmpl, const V
     }
     inst->spawned = true;
     ++inst->generation;
+    inst->spawnSerial = ++spawnSerial_;
     ++busy_;
     go->SetActive(true);
     if (inst->spawned) {
@@ -282,10 +283,12 @@ void SpawnPool::Update() {
 }
 
 void SpawnPool::DespawnObjects() {
+    const uint64_t before = spawnSerial_;
     ++busy_;
     for (size_t i = 0; i < instances_.size(); ++i) {
         Instance* inst = instances_[i].get();
-        if (inst->spawned && inst->object) DespawnObject(inst->object.get());
+        if (inst->spawned && inst->object && inst->spawnSerial <= before)
+            DespawnObject(inst->object.get());
     }
     --busy_;
 }

@@ -78,7 +78,8 @@ class SpawnPool final : public Component {
     // Returns it after `delaySeconds` of frame time (at once when <= 0). Spawning the instance
     // again before then cancels the pending return.
     bool DespawnObject(Transform* instance, float delaySeconds);
-    // Returns every spawned instance, in the order the instances were made.
+    // Returns every instance spawned before the call, in the order the instances were made
+    // (instances that return hooks spawn meanwhile stay out).
     void DespawnObjects();
 
     bool IsSpawned(const Transform* instance) const;
@@ -101,7 +102,8 @@ class SpawnPool final : public Component {
     struct Instance {
         Ref<GameObject> object;
         size_t templateIndex = 0;
-        uint32_t generation = 0;  // counts spawns, so a stale delayed return is recognised
+        uint32_t generation = 0;   // counts spawns, so a stale delayed return is recognised
+        uint64_t spawnSerial = 0;  // when it was last spawned, in the pool's spawn count
         bool spawned = false;
         std::vector<Poolable> poolables;  // refreshed on every spawn and despawn
     };
@@ -137,6 +139,7 @@ class SpawnPool final : public Component {
     std::vector<std::unique_ptr<Instance>> instances_;
     std::unordered_map<const GameObject*, Instance*> byObject_;
     std::vector<PendingDespawn> pending_;
+    uint64_t spawnSerial_ = 0;
     size_t pruneAt_ = 64;
     int busy_ = 0;  // > 0 while hooks run: the instance list must not shrink then
     bool destroying_ = false;
