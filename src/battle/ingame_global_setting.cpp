@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/resources/component_registry.h"
 #include "fighter/data_reader.h"
 
 namespace auraduel {
@@ -33,7 +34,8 @@ const BOTSetting& IngameGlobalSetting::GetBotSettingData(int index) const {
     return botSettingData[nearest];
 }
 
-bool IngameGlobalSetting::ReadJson(const nlohmann::json& json, std::string_view path) {
+std::optional<std::pair<std::string, std::string>> IngameGlobalSetting::Apply(
+    const nlohmann::json& json) {
     std::vector<PushData> pushes;
     std::vector<BOTSetting> bots;
     DataReader r;
@@ -47,14 +49,28 @@ bool IngameGlobalSetting::ReadJson(const nlohmann::json& json, std::string_view 
         r.Fail("botSettingData needs " + std::to_string(kBotLevelCount) + " AI levels, has " +
                std::to_string(bots.size()));
     }
-    if (!r.ok()) {
-        engine::Log::Error("[IngameGlobalSetting] " + std::string(path) +
-                           " is not an IngameGlobalSetting: " + r.error());
-        return false;
-    }
+    if (!r.ok()) return std::make_pair(r.errorPlace(), r.errorMessage());
     pushData = std::move(pushes);
     botSettingData = std::move(bots);
-    return true;
+    return std::nullopt;
+}
+
+bool IngameGlobalSetting::ReadJson(const nlohmann::json& json, std::string_view path) {
+    const auto fault = Apply(json);
+    if (!fault) return true;
+    const std::string where = fault->first.empty() ? "" : fault->first + ": ";
+    engine::Log::Error("[IngameGlobalSetting] " + std::string(path) +
+                       " is not an IngameGlobalSetting: " + where + fault->second);
+    return false;
+}
+
+void IngameGlobalSetting::Deserialize(engine::ComponentReader& reader) {
+    // Both tables are read as one: a damaged entry leaves the component's tables untouched.
+    reader.Raw("pushData");
+    reader.Raw("botSettingData");
+    if (const auto fault = Apply(reader.object())) {
+        reader.Fail(fault->first.empty() ? "pushData" : fault->first, fault->second);
+    }
 }
 
 }  // namespace auraduel

@@ -4,12 +4,19 @@
 // template "InGame/IngameGlobalSetting" before either fighter is built; reached as
 // IngameGlobalSetting::I().
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ai/bot_setting.h"
 #include "battle/push_data.h"
 #include "common/singleton_mono.h"
+
+namespace engine {
+class ComponentReader;
+}
 
 namespace auraduel {
 
@@ -25,10 +32,16 @@ class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting> {
     // nearest level (an empty table gives an all-zero record, which never acts).
     const BOTSetting& GetBotSettingData(int index) const;
 
-    // Fills both tables from the settings' JSON form {"pushData": [...], "botSettingData": [...]}.
-    // pushData needs at least one entry and botSettingData exactly kBotLevelCount. On a fault the
-    // tables are left as they were, one error line names `path`, and false is returned.
+    // Fills both tables from {"pushData": [...], "botSettingData": [...]}. pushData needs at
+    // least one entry and botSettingData exactly kBotLevelCount. On a fault the tables are left
+    // as they were, one error line names `path`, and false is returned.
     bool ReadJson(const nlohmann::json& json, std::string_view path);
+    // The same from the component's entry in a template (fields "pushData", "botSettingData").
+    void Deserialize(engine::ComponentReader& reader);
+
+  private:
+    // Replaces both tables, or returns the fault as {place, message} and changes nothing.
+    std::optional<std::pair<std::string, std::string>> Apply(const nlohmann::json& json);
 };
 
 }  // namespace auraduel

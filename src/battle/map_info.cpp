@@ -4,35 +4,60 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/resources/component_registry.h"
 #include "fighter/data_reader.h"
 
 namespace auraduel {
 namespace {
 
-// The values of the JSON form, read before anything on the component changes.
+// The values of both forms apart from the spawn points, read before anything on the component
+// changes.
 struct MapInfoValues {
-    engine::Vector3 p1SpawmPoint;
-    engine::Vector3 p2SpawmPoint;
     float limitMoveleft = 0, limitMoveRight = 0, limitMoveTop = 0, limitMoveBottom = 0;
     CAMARE_TYPE cameraType = CAMARE_TYPE::PERSPECTIVE;
     engine::Vector3 cameraStartPoint;
     float zoomOutFov = 0, zoomInFov = 0, cameraDepth = 0;
     float zoomInOrthographicSize = 0, zoomOutOrthographicSize = 0;
     float cameraLimitTop = 0, cameraLimitBottom = 0, cameraLimitLeft = 0, cameraLimitRight = 0;
+
+    void ApplyTo(MapInfo& m) const {
+        m.limitMoveleft = limitMoveleft;
+        m.limitMoveRight = limitMoveRight;
+        m.limitMoveTop = limitMoveTop;
+        m.limitMoveBottom = limitMoveBottom;
+        m.cameraType = cameraType;
+        m.cameraStartPoint = cameraStartPoint;
+        m.zoomOutFov = zoomOutFov;
+        m.zoomInFov = zoomInFov;
+        m.cameraDepth = cameraDepth;
+        m.zoomInOrthographicSize = zoomInOrthographicSize;
+        m.zoomOutOrthographicSize = zoomOutOrthographicSize;
+        m.cameraLimitTop = cameraLimitTop;
+        m.cameraLimitBottom = cameraLimitBottom;
+        m.cameraLimitLeft = cameraLimitLeft;
+        m.cameraLimitRight = cameraLimitRight;
+    }
 };
 
-engine::GameObject* SpawnNode(engine::GameObject& root, const std::string& name,
-                              engine::Vector3 localPosition) {
-    engine::Transform* node = root.transform().Find(name);
-    engine::GameObject* go =
-        node ? &node->gameObject() : engine::GameObject::Create(name, &root.transform());
-    go->transform().SetLocalPosition(localPosition);
-    return go;
-}
+constexpr const char* kValueFields[] = {
+    "limitMoveleft",
+    "limitMoveRight",
+    "limitMoveTop",
+    "limitMoveBottom",
+    "cameraType",
+    "cameraStartPoint",
+    "zoomOutFov",
+    "zoomInFov",
+    "cameraDepth",
+    "zoomInOrthographicSize",
+    "zoomOutOrthographicSize",
+    "cameraLimitTop",
+    "cameraLimitBottom",
+    "cameraLimitLeft",
+    "cameraLimitRight",
+};
 
 void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
-    r.Field(j, "p1SpawmPoint", v.p1SpawmPoint);
-    r.Field(j, "p2SpawmPoint", v.p2SpawmPoint);
     r.Field(j, "limitMoveleft", v.limitMoveleft);
     r.Field(j, "limitMoveRight", v.limitMoveRight);
     r.Field(j, "limitMoveTop", v.limitMoveTop);
@@ -61,34 +86,48 @@ void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
     }
 }
 
+engine::GameObject* SpawnNode(engine::GameObject& root, const std::string& name,
+                              engine::Vector3 localPosition) {
+    engine::Transform* node = root.transform().Find(name);
+    engine::GameObject* go =
+        node ? &node->gameObject() : engine::GameObject::Create(name, &root.transform());
+    go->transform().SetLocalPosition(localPosition);
+    return go;
+}
+
 }  // namespace
 
 bool MapInfo::ReadJson(const nlohmann::json& json, std::string_view path) {
+    engine::Vector3 p1, p2;
     MapInfoValues v;
     DataReader r;
     r.Value(json, v);
+    if (r.ok()) {
+        r.Field(json, "p1SpawmPoint", p1);
+        r.Field(json, "p2SpawmPoint", p2);
+    }
     if (!r.ok()) {
         engine::Log::Error("[MapInfo] " + std::string(path) + " is not a MapInfo: " + r.error());
         return false;
     }
-    p1SpawmPoint = SpawnNode(gameObject(), "P1SpawmPoint", v.p1SpawmPoint);
-    p2SpawmPoint = SpawnNode(gameObject(), "P2SpawmPoint", v.p2SpawmPoint);
-    limitMoveleft = v.limitMoveleft;
-    limitMoveRight = v.limitMoveRight;
-    limitMoveTop = v.limitMoveTop;
-    limitMoveBottom = v.limitMoveBottom;
-    cameraType = v.cameraType;
-    cameraStartPoint = v.cameraStartPoint;
-    zoomOutFov = v.zoomOutFov;
-    zoomInFov = v.zoomInFov;
-    cameraDepth = v.cameraDepth;
-    zoomInOrthographicSize = v.zoomInOrthographicSize;
-    zoomOutOrthographicSize = v.zoomOutOrthographicSize;
-    cameraLimitTop = v.cameraLimitTop;
-    cameraLimitBottom = v.cameraLimitBottom;
-    cameraLimitLeft = v.cameraLimitLeft;
-    cameraLimitRight = v.cameraLimitRight;
+    p1SpawmPoint = SpawnNode(gameObject(), "P1SpawmPoint", p1);
+    p2SpawmPoint = SpawnNode(gameObject(), "P2SpawmPoint", p2);
+    v.ApplyTo(*this);
     return true;
+}
+
+void MapInfo::Deserialize(engine::ComponentReader& reader) {
+    reader.ReadRef("p1SpawmPoint", p1SpawmPoint);
+    reader.ReadRef("p2SpawmPoint", p2SpawmPoint);
+    for (const char* name : kValueFields) reader.Raw(name);
+    MapInfoValues v;
+    DataReader r;
+    r.Value(reader.object(), v);
+    if (!r.ok()) {
+        reader.Fail(r.errorPlace().empty() ? "limitMoveleft" : r.errorPlace(), r.errorMessage());
+        return;
+    }
+    v.ApplyTo(*this);
 }
 
 }  // namespace auraduel

@@ -11,6 +11,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace engine {
+class ComponentReader;
+}
+
 namespace auraduel {
 
 enum class CAMARE_TYPE : int { PERSPECTIVE = 0, ORTHOGRAPHIC = 1 };
@@ -52,6 +56,9 @@ class MapInfo : public engine::Component {
     // bottom < top are required. On a fault nothing changes, one error line names `path`, and
     // false is returned.
     bool ReadJson(const nlohmann::json& json, std::string_view path);
+    // The same values from the component's entry in a stage template, where the spawn points are
+    // node references ({"$node": "P1SpawmPoint"}). A damaged value leaves every value as it was.
+    void Deserialize(engine::ComponentReader& reader);
 };
 
 }  // namespace auraduel

@@ -1,6 +1,7 @@
 #include "fighter/character_info.h"
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "fighter/data_reader.h"
 
 namespace auraduel {
@@ -172,6 +173,8 @@ std::vector<HitDataIndexName> CharacterInfo::MissingHitRecords() const {
 
 std::shared_ptr<CharacterInfo> CharacterInfo::FromJson(const json& document,
                                                        std::string_view path) {
+    // A document of another asset type is refused with the resources' own line.
+    if (!engine::Resources::CheckAssetType(document, kAssetType, path)) return nullptr;
     auto info = std::make_shared<CharacterInfo>();
     DataReader reader;
     reader.Value(document, *info);

@@ -149,8 +149,12 @@ struct CharacterInfo {
     // Indices of kRequiredHitRecords that the asset lacks, in that list's order.
     std::vector<HitDataIndexName> MissingHitRecords() const;
 
-    // Builds the asset from its JSON form. A document that is not a CharacterInfo gives none and
-    // one error line naming `path` and the first fault; nothing is thrown.
+    // The asset's "$type".
+    static constexpr std::string_view kAssetType = "CharacterInfo";
+
+    // Builds the asset from its JSON form, an object with "$type": "CharacterInfo". A document
+    // that is not a CharacterInfo gives none and one error line naming `path` and the first
+    // fault; nothing is thrown. engine::Resources::Load<CharacterInfo> calls it.
     static std::shared_ptr<CharacterInfo> FromJson(const nlohmann::json& json,
                                                    std::string_view path);
 };

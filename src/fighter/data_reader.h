@@ -30,13 +30,19 @@ class DataReader {
   public:
     using json = nlohmann::json;
 
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool ok() const { return !failed_; }
+    // "place: message", or the message alone for a fault of the whole document.
+    std::string error() const { return place_.empty() ? message_ : place_ + ": " + message_; }
+    // The first fault's place ("atkData[2].endTime") and its message, apart.
+    const std::string& errorPlace() const { return place_; }
+    const std::string& errorMessage() const { return message_; }
 
     // Records a fault at the current place (only the first one counts).
     void Fail(std::string_view message) {
-        if (!ok()) return;
-        error_ = path_.empty() ? std::string(message) : path_ + ": " + std::string(message);
+        if (failed_) return;
+        failed_ = true;
+        place_ = path_;
+        message_ = std::string(message);
     }
 
     // A required member of `object`.
@@ -163,7 +169,9 @@ class DataReader {
     }
 
     std::string path_;
-    std::string error_;
+    bool failed_ = false;
+    std::string place_;
+    std::string message_;
 };
 
 }  // namespace auraduel

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ai/bot_setting.h"
+#include "battle/battle_data_components.h"
 #include "battle/ingame_global_setting.h"
 #include "battle/map_info.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/resources/resources.h"
 #include "fighter_test_util.h"
 
 using namespace auraduel;
@@ -171,4 +173,66 @@ TEST(MapInfoTest, RefusesAnUpsideDownBoxAndKeepsItsValues) {
     doc["cameraType"] = "FISHEYE";
     EXPECT_FALSE(map->ReadJson(doc, "Map/test"));
     EXPECT_TRUE(log.Contains("cameraType: \"FISHEYE\" is not a CAMARE_TYPE")) << log.text();
+}
+
+TEST(BattleDataTemplateTest, SettingsAndStageDataComeFromTemplates) {
+    engine::Runtime rt;
+    RegisterBattleDataComponents();
+    nlohmann::json settings = ReadJsonFile(FixturePath("ingame_global_setting.json"));
+    settings["type"] = "IngameGlobalSetting";
+    const nlohmann::json settingsTree = {{"name", "IngameGlobalSetting"},
+                                         {"components", nlohmann::json::array({settings})}};
+    nlohmann::json mapFields = ReadJsonFile(FixturePath("map_info.json"));
+    mapFields["type"] = "MapInfo";
+    mapFields["p1SpawmPoint"] = {{"$node", "P1"}};
+    mapFields["p2SpawmPoint"] = {{"$node", "P2"}};
+    const nlohmann::json stageTree = {{"name", "stage"},
+                                      {"tag", "MAP"},
+                                      {"components", nlohmann::json::array({mapFields})},
+                                      {"children",
+                                       {{{"name", "P1"}, {"position", {-200, -150}}},
+                                        {{"name", "P2"}, {"position", {200, -150}}}}}};
+
+    engine::LogCapture log;
+    engine::GameObject* s = engine::Resources::Instance().Instantiate(settingsTree);
+    engine::GameObject* stage = engine::Resources::Instance().Instantiate(stageTree);
+    EXPECT_TRUE(log.text().empty()) << log.text();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(IngameGlobalSetting::I(), s->GetComponent<IngameGlobalSetting>());
+    EXPECT_EQ(IngameGlobalSetting::I()->botSettingData.size(), 5u);
+    EXPECT_FLOAT_EQ(IngameGlobalSetting::I()->GetMoveData(PushType::STRONG_MOVE).speed, 900.0f);
+    auto* map = stage->GetComponent<MapInfo>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->p2SpawmPoint);
+    EXPECT_EQ(map->p2SpawmPoint->name(), "P2");
+    EXPECT_EQ(map->p2SpawmPoint->transform().position(), (engine::Vector3{200, -150, 0}));
+    EXPECT_FLOAT_EQ(map->limitMoveRight, 600.0f);
+    EXPECT_EQ(map->cameraType, CAMARE_TYPE::ORTHOGRAPHIC);
+}
+
+TEST(BattleDataTemplateTest, ADamagedTemplateEntryIsReportedAndLeavesTheDefaults) {
+    engine::Runtime rt;
+    RegisterBattleDataComponents();
+    nlohmann::json settings = ReadJsonFile(FixturePath("ingame_global_setting.json"));
+    settings["type"] = "IngameGlobalSetting";
+    settings["botSettingData"][2]["melee_rate"] = "often";
+    nlohmann::json mapFields = ReadJsonFile(FixturePath("map_info.json"));
+    mapFields["type"] = "MapInfo";
+    mapFields.erase("p1SpawmPoint");
+    mapFields.erase("p2SpawmPoint");
+    mapFields["limitMoveRight"] = -1000;
+    engine::LogCapture log;
+    engine::GameObject* s = engine::Resources::Instance().Instantiate(
+        nlohmann::json{{"name", "S"}, {"components", nlohmann::json::array({settings})}});
+    engine::GameObject* stage = engine::Resources::Instance().Instantiate(
+        nlohmann::json{{"name", "M"}, {"components", nlohmann::json::array({mapFields})}});
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(s->GetComponent<IngameGlobalSetting>()->botSettingData.empty());
+    EXPECT_TRUE(log.Contains("botSettingData[2].melee_rate")) << log.text();
+    EXPECT_TRUE(log.Contains("should be an integer, is string")) << log.text();
+    EXPECT_FLOAT_EQ(stage->GetComponent<MapInfo>()->limitMoveRight, 0.0f);
+    EXPECT_TRUE(log.Contains("the movement box")) << log.text();
+    EXPECT_FALSE(log.Contains("unknown field")) << "every field is consumed: " << log.text();
 }

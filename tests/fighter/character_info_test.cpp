@@ -185,19 +185,30 @@ TEST(CharacterInfoTest, RefusesADamagedAssetWithOneLineNamingTheFault) {
     }
 }
 
-TEST(CharacterInfoTest, RefusesDocumentsThatAreNoAssetAtAll) {
-    engine::LogCapture log;
-    EXPECT_EQ(CharacterInfo::FromJson(ReadJsonFile(FixturePath("character_mistyped.json")),
-                                      "CharacterInfo/broken"),
-              nullptr);
-    EXPECT_TRUE(log.Contains("CharacterInfo/broken is not a CharacterInfo: powerLv")) << log.text();
-    EXPECT_EQ(CharacterInfo::FromJson(nlohmann::json::array({1, 2}), "CharacterInfo/list"),
-              nullptr);
-    EXPECT_TRUE(log.Contains("CharacterInfo/list is not a CharacterInfo: should be an object"))
-        << log.text();
-    // A file that failed to parse arrives as a discarded value.
-    EXPECT_EQ(CharacterInfo::FromJson(nlohmann::json(nlohmann::json::value_t::discarded),
-                                      "CharacterInfo/garbage"),
-              nullptr);
-    EXPECT_TRUE(log.Contains("CharacterInfo/garbage is not a CharacterInfo")) << log.text();
+TEST(CharacterInfoTest, RefusesDocumentsThatAreNoCharacterInfoWithOneLine) {
+    struct Case {
+        nlohmann::json document;
+        const char* expected;
+    };
+    nlohmann::json otherType = FullDocument();
+    otherType["$type"] = "ConfigWarrior";
+    nlohmann::json untyped = FullDocument();
+    untyped.erase("$type");
+    const Case cases[] = {
+        {ReadJsonFile(FixturePath("character_mistyped.json")),
+         "[CharacterInfo] CharacterInfo/x is not a CharacterInfo: powerLv: should be an integer"},
+        {otherType, "Resource 'CharacterInfo/x' is not a CharacterInfo: it is a ConfigWarrior"},
+        {untyped, "Resource 'CharacterInfo/x' is not a CharacterInfo: it is no \"$type\""},
+        {nlohmann::json::array({1, 2}), "Resource 'CharacterInfo/x' is not a CharacterInfo"},
+        // A file that failed to parse arrives as a discarded value.
+        {nlohmann::json(nlohmann::json::value_t::discarded),
+         "Resource 'CharacterInfo/x' is not a CharacterInfo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        engine::LogCapture log;
+        EXPECT_EQ(CharacterInfo::FromJson(c.document, "CharacterInfo/x"), nullptr);
+        EXPECT_TRUE(log.Contains(c.expected)) << log.text();
+        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+    }
 }
