@@ -1,6 +1,7 @@
 #include "fighter/base_character.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "battle/audio_handle.h"
@@ -125,6 +126,25 @@ const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
         if (h.index == index) return &h;
     }
     return nullptr;
+}
+
+void BaseCharacter::OnAnimationEvent(std::string_view function,
+                                     const engine::AnimationEventArgs& args) {
+    const bool refresh = function == "SetHitDataAndRefresh";
+    if (!refresh && function != "SetHitDataIndex") return;
+    std::optional<HitDataIndexName> index = EnumFromString<HitDataIndexName>(args.stringArg);
+    if (!index && args.stringArg.empty()) index = EnumFromInt<HitDataIndexName>(args.intArg);
+    if (!index) {
+        engine::Log::Warning("[Fighter] " + gameObject().name() + ": animation event " +
+                             std::string(function) + " names no hit record '" +
+                             std::string(args.stringArg) + "'");
+        return;
+    }
+    if (refresh) {
+        SetHitDataAndRefresh(*index);
+    } else {
+        SetHitDataIndex(*index);
+    }
 }
 
 // --- Facing and directions ---------------------------------------------------------------------

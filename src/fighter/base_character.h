@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "common/xor_value.h"
+#include "engine/anim/animation_receivers.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -24,7 +25,8 @@
 
 namespace engine {
 class Animator;
-}
+class ComponentReader;
+}  // namespace engine
 
 namespace auraduel {
 
@@ -38,7 +40,7 @@ class FighterMoveController2D;
 class GhostEffect;
 class Hub;
 
-class BaseCharacter : public BaseObject {
+class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
   public:
     BaseCharacter();
     ~BaseCharacter() override;
@@ -110,7 +112,10 @@ class BaseCharacter : public BaseObject {
     // --- Non-virtual operations --------------------------------------------------------------
     // Starts (true) or ends (false) a global pause on behalf of this fighter, which keeps running.
     void PauseGame(bool isPause);
-    // Animation events of the attack clips.
+    // Animation events of the attack clips: "SetHitDataIndex" and "SetHitDataAndRefresh" with the
+    // record's name as the string argument (or its number as the int argument).
+    void OnAnimationEvent(std::string_view function,
+                          const engine::AnimationEventArgs& args) override;
     void SetHitDataIndex(HitDataIndexName index);
     void SetHitDataAndRefresh(HitDataIndexName index);
     // The first record of levelPowerInfo.hitDataList with that index; none if absent.
@@ -153,6 +158,9 @@ class BaseCharacter : public BaseObject {
     // The frame time of the running frame, seconds.
     float DeltaTime() const;
     engine::Vector3 Position() const;
+
+    // Template fields: "opMask", "isFacingRight".
+    void Deserialize(engine::ComponentReader& reader);
 
   protected:
     // Building the table: the derived MakeFSM calls ResetStateTable, puts every state with

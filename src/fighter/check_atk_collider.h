@@ -9,6 +9,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class ComponentReader;
 }
 
 namespace auraduel {
@@ -26,6 +27,9 @@ class CheckAtkCollider : public engine::Component {
     bool isChecked = false;
 
     void CheckHit();
+
+    // Template field: "opMask".
+    void Deserialize(engine::ComponentReader& reader);
 
   protected:
     void Awake() override;

@@ -12,6 +12,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class ComponentReader;
 }
 
 namespace auraduel {
@@ -66,6 +67,9 @@ class FighterMoveController2D : public engine::Component {
         float left = -1.0e6f, right = 1.0e6f, bottom = -1.0e6f, top = 1.0e6f;
     };
     Limits limits() const;
+
+    // Template fields: "EnemyMask", "colliderSize".
+    void Deserialize(engine::ComponentReader& reader);
 
   protected:
     void Awake() override;
