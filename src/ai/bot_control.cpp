@@ -100,10 +100,11 @@ float BOTControl::GetOpDistance() const {
 }
 
 void BOTControl::OnDisable() {
-    // Routines die with the object's activity; a pending mark must not outlive its routine, or
-    // the rules would stay passive for good.
-    isChangingState = false;
+    // A deactivated object loses its routines; the pending mark must go with the routine, or the
+    // rules would stay passive for good. A disabled AI keeps no pending change either.
+    if (delayedChange.IsRunning()) StopCoroutine(delayedChange);
     delayedChange = {};
+    isChangingState = false;
 }
 
 // --- Helpers -------------------------------------------------------------------------------------
