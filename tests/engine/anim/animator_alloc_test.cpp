@@ -2,51 +2,9 @@
 // Counts operator new calls made on this thread while counting is on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "support/alloc_counter.h"
 
 #include "anim_test_util.h"
-
-namespace {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-}  // namespace
-
-// Every form is replaced, so that memory from one form is never freed by another's default
-// (sanitizer builds check that pairing).
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocationCount;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (countingAllocations) ++allocationCount;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -73,14 +31,13 @@ TEST(AnimatorAllocations, SteadyPlaybackDoesNotAllocate) {
     p.animator->Advance(0.0f);
 
     const int states[] = {kAtk, kIdle, kDashEnd, kCharge};
-    allocationCount = 0;
-    countingAllocations = true;
+    testsupport::AllocationCounter counter;
     for (int frame = 0; frame < 400; ++frame) {
         p.animator->Play(states[(frame / 40) % 4]);
         p.animator->Advance(frame % 50 == 0 ? 3.0f : 1.0f / 45.0f);
     }
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    counter.Stop();
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_GT(receiver->count, 20) << "events really fired";
     EXPECT_GT(p.counter->enables, 5) << "the attack box really toggled";
 }

@@ -3,30 +3,12 @@
 // guard is alive.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "support/alloc_counter.h"
 
 #include "engine/input/default_touch_controls.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/virtual_pad.h"
-
-namespace {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocationCount;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -43,8 +25,7 @@ TEST(InputAllocations, AFrameOfInputDoesNotAllocate) {
     (void)input.GetButton("NOT_A_BUTTON");
 
     long reads = 0;
-    allocationCount = 0;
-    countingAllocations = true;
+    testsupport::AllocationCounter counter;
     for (int frame = 0; frame < 100; ++frame) {
         pad.SetButton("CHARGE", frame % 3 == 0);
         pad.Tap("SPECIAL");
@@ -54,8 +35,8 @@ TEST(InputAllocations, AFrameOfInputDoesNotAllocate) {
                  input.GetButton(charge) + input.GetButton("NOT_A_BUTTON");
         reads += static_cast<long>(input.GetAxis("Horizontal") + input.GetAxis("Vertical"));
     }
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    counter.Stop();
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_GT(reads, 0);  // the reads really saw input
 }
 

@@ -3,31 +3,14 @@
 // made on this thread while counting is on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "support/alloc_counter.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/physics2d.h"
-
-namespace {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocationCount;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -65,11 +48,10 @@ TEST(Physics2DAllocations, MovingCollidersAndQueriesDoNotAllocate) {
     for (int f = 0; f < 200; ++f) frame(f);  // warm-up: vectors and tree reach their sizes
 
     found = 0;
-    allocationCount = 0;
-    countingAllocations = true;
+    testsupport::AllocationCounter counter;
     for (int f = 200; f < 400; ++f) frame(f);
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    counter.Stop();
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_GT(found, 200);  // the queries really found things
 }
 

@@ -2,40 +2,14 @@
 // operator new of this test program counts while a window is open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/alloc_counter.h"
+
 #include <filesystem>
-#include <new>
 
 #include "engine/core/runtime.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/resources/resources.h"
 #include "pool_test_components.h"
-
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -66,18 +40,20 @@ TEST(PoolAllocation, SteadyStateSpawnAndDespawnAllocateNothing) {
     };
     for (int i = 0; i < 3; ++i) round(i);  // warm-up: every container reaches its size
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 100; ++i) round(i);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    {
+        testsupport::AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) round(i);
+        counter.Stop();
+        EXPECT_EQ(counter.count(), 0);
+    }
 
     // The window does count: a spawn that has to make an instance allocates.
-    gAllocations = 0;
-    gCounting = true;
-    for (int k = 0; k < 9; ++k) pool->SpawnTemplate(plain);
-    gCounting = false;
-    EXPECT_GT(gAllocations, 0);
+    {
+        testsupport::AllocationCounter counter;
+        for (int k = 0; k < 9; ++k) pool->SpawnTemplate(plain);
+        counter.Stop();
+        EXPECT_GT(counter.count(), 0);
+    }
 
     // And the hooks did run in the measured rounds.
     int spawned = 0;
