@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
+#include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 
 namespace auraduel::testing {
@@ -143,6 +144,9 @@ TEST(CoreStateMachine, APressIsSeenByExactlyOneDecision) {
 
 TEST(CoreStateMachine, AnUnwrittenStateSaysSoOnceAndGoesBackToIdle) {
     FighterHarness h;
+    // The slot's real state may exist by now; the placeholder is tested on its own.
+    h.player->allState[static_cast<size_t>(StateID::BLOCK_STATE)] =
+        std::make_unique<NotWrittenState>(h.player, StateID::BLOCK_STATE);
     engine::LogCapture log;
     h.player->ChangeState(StateID::BLOCK_STATE);
     EXPECT_EQ(h.player->currentStateID(), StateID::BLOCK_STATE);

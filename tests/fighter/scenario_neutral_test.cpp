@@ -49,11 +49,9 @@ TEST(ScenarioNeutral, AScriptedFlightGoesWhereTheStickSays) {
     // Back to the left, then the stick is released: idle in the first frame without input.
     EXPECT_LT(f[74].position.x, f[60].position.x);
     EXPECT_EQ(f[75].state, StateID::IDLE_STATE);
-    // Block is not written yet: its placeholder returns to idle at every decision, and the held
-    // button takes the fighter back into it until it is let go.
+    // Block while the button is held, then back to standing.
     EXPECT_EQ(f[90].state, StateID::BLOCK_STATE);
-    EXPECT_EQ(f[95].state, StateID::BLOCK_STATE);
-    EXPECT_EQ(f[96].state, StateID::IDLE_STATE);
+    EXPECT_EQ(f[125].state, StateID::IDLE_STATE);
 }
 
 TEST(ScenarioNeutral, TheSameScriptAndSeedGiveTheSameBattle) {
