@@ -9,6 +9,13 @@
 #include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 #include "fighter/push_move_state.h"
+#include "fighter/states_block.h"
+#include "fighter/states_charge.h"
+#include "fighter/states_dash.h"
+#include "fighter/states_end.h"
+#include "fighter/states_factory.h"
+#include "fighter/states_hit.h"
+#include "fighter/states_power.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
@@ -72,27 +79,31 @@ void NpcControl::MakeFSM() {
     PutState<NPCIdleState>(this, S::IDLE_STATE);
     PutState<NPCMoveState>(this, S::MOVE_STATE);
     PutState<NPCPushMoveState>(this, S::PUSH_MOVE_STATE);
-    // Slots below hold NotWrittenState until their state class exists: replace the line.
-    PutState<NotWrittenState>(this, S::BLOCK_STATE);
-    PutState<NotWrittenState>(this, S::COUNTER_STATE);
-    PutState<NotWrittenState>(this, S::COUNTER_ACTIVE_STATE);
-    PutState<NotWrittenState>(this, S::CHARGE_KI_STATE);
-    PutState<NotWrittenState>(this, S::POWER_UP_STATE);
-    PutState<NotWrittenState>(this, S::TRANSFORM_STATE);
-    PutState<NotWrittenState>(this, S::DASH_STATE);
-    PutState<NotWrittenState>(this, S::DASH_ATTACK_STATE);
-    PutState<NotWrittenState>(this, S::ATTACK_COMBO_0_STATE);
-    PutState<NotWrittenState>(this, S::ATTACK_COMBO_1_STATE);
-    PutState<NotWrittenState>(this, S::ATTACK_COMBO_2_STATE);
-    PutState<NotWrittenState>(this, S::ATTACK_COMBO_3_STATE);
-    PutState<NotWrittenState>(this, S::ATTACK_STRONG_STATE);
+    // The melee attack and counter states come from the skills module (states_factory.h);
+    // the ki-move slots hold NotWrittenState until their state classes exist.
+    auto PutRegistered = [this](StateID id) {
+        allState[static_cast<size_t>(id)] = MakeRegisteredState(this, id);
+    };
+    PutState<NPCBlockState>(this, S::BLOCK_STATE);
+    PutRegistered(S::COUNTER_STATE);
+    PutRegistered(S::COUNTER_ACTIVE_STATE);
+    PutState<NPCChargeEnergyState>(this, S::CHARGE_KI_STATE);
+    PutState<NPCPowerUpState>(this, S::POWER_UP_STATE);
+    PutState<NPCTransformState>(this, S::TRANSFORM_STATE);
+    PutState<NPCDashState>(this, S::DASH_STATE);
+    PutRegistered(S::DASH_ATTACK_STATE);
+    PutRegistered(S::ATTACK_COMBO_0_STATE);
+    PutRegistered(S::ATTACK_COMBO_1_STATE);
+    PutRegistered(S::ATTACK_COMBO_2_STATE);
+    PutRegistered(S::ATTACK_COMBO_3_STATE);
+    PutRegistered(S::ATTACK_STRONG_STATE);
     PutState<NotWrittenState>(this, S::NORMAL_KI_SKILL_STATE);
     PutState<NotWrittenState>(this, S::ULTIMATE_KI_SKILL_STATE);
     PutState<NotWrittenState>(this, S::SPECIAL_KI_SKILL_STATE);
-    PutState<NotWrittenState>(this, S::HIT_NORMAL_STATE);
-    PutState<NotWrittenState>(this, S::HIT_HARD_STATE);
-    PutState<NotWrittenState>(this, S::WIN_STATE);
-    PutState<NotWrittenState>(this, S::DEAD_STATE);
+    PutState<NPCHitNormalState>(this, S::HIT_NORMAL_STATE);
+    PutState<NPCHitHardState>(this, S::HIT_HARD_STATE);
+    PutState<NPCWinState>(this, S::WIN_STATE);
+    PutState<NPCDeadState>(this, S::DEAD_STATE);
     FinishFSM();
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// POWER_UP_STATE and TRANSFORM_STATE, and the two fighter operations behind them.
+//
+// A power-up moves the fighter one level up in the power table (once per form) and shows the
+// outline; it does not pause the battle. A transformation swaps the tuning asset for the next
+// form's (animator, moves, sounds, power level) while the rest of the battle is frozen.
+//
+// PowerUpLevel and TransformPower are fighter operations; they live here, next to the only
+// states that call them, as free functions on the fighter.
+#include "fighter/basic_state.h"
+
+namespace auraduel {
+
+class BaseCharacter;
+class PlayerControl;
+class NpcControl;
+
+// One level up from the form's base level: canPowerUp off, outline on, the numbers of record
+// powerLv + 1; KI becomes half the new maximum and HP keeps the damage taken, not its share.
+// The move speed is stored but the move state only reads it at the next LoadStateData.
+void PowerUpLevel(BaseCharacter& fighter);
+// Into the form levelPowerInfo->transformLevel names. False (and one log line, nothing changed)
+// when the table has no such form or the form has no tuning asset.
+bool TransformPower(PlayerControl& fighter);
+bool TransformPower(NpcControl& fighter);
+
+class PlayerPowerUpState : public FighterState<PlayerControl> {
+  public:
+    explicit PlayerPowerUpState(PlayerControl* parent)
+        : FighterState(parent, StateID::POWER_UP_STATE) {}
+    float _runStateTime = 0.0f;
+
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+    bool CanEnterState() override;
+};
+
+class NPCPowerUpState : public FighterState<NpcControl> {
+  public:
+    explicit NPCPowerUpState(NpcControl* parent) : FighterState(parent, StateID::POWER_UP_STATE) {}
+    float _runStateTime = 0.0f;
+
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+    bool CanEnterState() override;
+};
+
+class PlayerTransformState : public FighterState<PlayerControl> {
+  public:
+    explicit PlayerTransformState(PlayerControl* parent)
+        : FighterState(parent, StateID::TRANSFORM_STATE) {}
+    // The transform animation has started (after the new form's tranformWaitTime).
+    bool isActiveCharge = false;
+    float _runStateTime = 0.0f;
+
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+    // Enough KI; whether the form can transform at all is the transform button's business.
+    bool CanEnterState() override;
+};
+
+class NPCTransformState : public FighterState<NpcControl> {
+  public:
+    explicit NPCTransformState(NpcControl* parent)
+        : FighterState(parent, StateID::TRANSFORM_STATE) {}
+    bool isActiveCharge = false;
+    float _runStateTime = 0.0f;
+
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+    // canTransform and enough KI.
+    bool CanEnterState() override;
+};
+
+}  // namespace auraduel
