@@ -78,9 +78,11 @@ void BuildBootScene(engine::Scene&) {
     engine::GameObject::Create("GameManager", &root->transform())->AddComponent<GameManager>();
 }
 
+// A real display: SDL's offscreen and dummy drivers start anywhere, so they do not count.
 bool DisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool ok = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
