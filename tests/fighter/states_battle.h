@@ -51,6 +51,10 @@ class StatesBattle {
     StatesBattle& operator=(const StatesBattle&) = delete;
 
     void Step(int frames = 1) { h.Step(frames); }
+    // Two frames, after which the fighters' ground flags are settled: the movement controllers
+    // update them once per frame, so in the first frames a fighter standing on the ground since
+    // the start still reads as having just landed.
+    void Settle() { h.Step(2); }
 
     // `attacker` hits its opponent with its record `index`, as an attack box touching the
     // opponent's hurt box would.
