@@ -1,0 +1,135 @@
+#pragma once
+// The drawing surface: a window (SDL backend) or an offscreen picture (headless backend).
+//
+// Both backends draw a frame into a target of the fixed design resolution (1280 × 720 by default)
+// with the software-compatible SDL renderer; the window backend then scales that target into the
+// window, letterboxed (pillarboxed) to keep its aspect. Pixel coordinates given to the device are
+// design pixels with (0, 0) at the top-left corner and y going down.
+//
+//   auto device = engine::RenderDevice::Create({.backend = engine::RenderBackend::Headless});
+//   device->BeginFrame(engine::Color::black());
+//   device->DrawGeometry(texture.get(), vertices, 4, indices, 6, engine::BlendMode::Alpha);
+//   device->SaveScreenshot("shot.png");   // any time after drawing, before the next BeginFrame
+//   device->EndFrame();
+//
+// The headless backend draws with SDL's software renderer into a memory surface: it needs no
+// video driver, and its pictures are the same bytes on every run. Game thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+enum class RenderBackend { Window, Headless };
+
+struct RenderDeviceSettings {
+    RenderBackend backend = RenderBackend::Window;
+    int designWidth = 1280;
+    int designHeight = 720;
+    int windowWidth = 1280;  // window backend only
+    int windowHeight = 720;
+    std::string title = "Aura Duel";
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Window backend: ask SDL for its software renderer even with a display (tests, screenshots
+    // that must match the headless ones). Headless always uses it.
+    bool softwareRenderer = false;
+    Color letterboxColor = Color::black();
+};
+
+// A vertex in design pixels. Same layout as the renderer's own vertex, so arrays pass through
+// without copying.
+struct RenderVertex {
+    Vector2 position;
+    Rgba8 color{255, 255, 255, 255};  // multiplies the texture (the tint)
+    Vector2 uv;                       // 0..1 over the whole texture, (0, 0) its top-left
+};
+
+// Where the design picture lands inside a window, in window pixels.
+struct Letterbox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;  // window pixels per design pixel
+    constexpr bool operator==(const Letterbox&) const = default;
+};
+
+struct RenderStats {
+    int drawCalls = 0;  // geometry submissions this frame
+    int triangles = 0;
+    int textureUploads = 0;  // textures (re)uploaded this frame
+};
+
+class RenderDevice {
+  public:
+    // None, with one log line (and `why`), when SDL cannot give the window or the renderer.
+    static std::unique_ptr<RenderDevice> Create(const RenderDeviceSettings& settings = {},
+                                                std::string* why = nullptr);
+    // The most recently created device that is still alive, or null.
+    static RenderDevice* Current();
+
+    // The largest rectangle of the design aspect that fits the window, centred; integer pixels.
+    static Letterbox ComputeLetterbox(int designWidth, int designHeight, int windowWidth,
+                                      int windowHeight);
+
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    RenderBackend backend() const { return settings_.backend; }
+    bool headless() const { return settings_.backend == RenderBackend::Headless; }
+    int designWidth() const { return settings_.designWidth; }
+    int designHeight() const { return settings_.designHeight; }
+    const RenderDeviceSettings& settings() const { return settings_; }
+
+    // Window state (the headless backend reports its design size and ignores the setters).
+    virtual void GetWindowSize(int& width, int& height) const = 0;
+    virtual void SetFullscreen(bool fullscreen) = 0;
+    virtual bool fullscreen() const = 0;
+    void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+    virtual void SetVSync(bool vsync) = 0;
+    Letterbox letterbox() const;
+    // Window pixel (mouse, touch) to design pixel, through the letterbox; points in the bars map
+    // outside 0..design size.
+    Vector2 WindowToDesign(Vector2 windowPixel) const;
+    Vector2 DesignToWindow(Vector2 designPixel) const;
+
+    // A frame: BeginFrame clears the design target; draws go into it; EndFrame shows it (window)
+    // or keeps it for read-back (both).
+    virtual void BeginFrame(Color clearColor) = 0;
+    virtual void Clear(Color clearColor) = 0;
+    // Triangles of `texture` (none: plain colour). Indices may be null (vertices taken three by
+    // three). Counts of zero draw nothing.
+    virtual void DrawGeometry(const Texture* texture, const RenderVertex* vertices, int vertexCount,
+                              const int* indices, int indexCount, BlendMode blend) = 0;
+    void FillRect(const Rect& designRect, Color color, BlendMode blend = BlendMode::Alpha);
+    // Limits drawing to a rectangle of design pixels; an empty rectangle lifts the limit.
+    virtual void SetClipRect(const RectInt& designRect) = 0;
+    virtual void EndFrame() = 0;
+
+    // The design-size picture drawn since the last BeginFrame (call before the next one).
+    virtual bool ReadPixels(Image& out) = 0;
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    // Frees device copies of textures nobody holds any more (also done now and then by EndFrame).
+    virtual void ReleaseUnusedTextures() = 0;
+    virtual size_t residentTextureCount() const = 0;
+
+    const RenderStats& stats() const { return stats_; }
+
+  protected:
+    explicit RenderDevice(const RenderDeviceSettings& settings);
+    RenderDeviceSettings settings_;
+    RenderStats stats_;
+};
+
+}  // namespace engine
