@@ -1,0 +1,97 @@
+// The end of a battle: death in the air and on the ground, the winner's sink and pose, the win
+// flag, and the boss's damage kept in the save data.
+#include <gtest/gtest.h>
+
+#include "battle/in_game_gui.h"
+#include "fighter/states_battle.h"
+#include "fighter/states_end.h"
+#include "services/game_manager.h"
+
+namespace auraduel::testing {
+namespace {
+
+TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
+    StatesBattle b;
+    FighterHarness::Place(b.h.player, {0, 100, 0});  // facing the opponent on its right
+    b.Settle();
+    ASSERT_TRUE(b.h.player->isFacingRight);
+    b.h.player->SetHP(0);
+    ASSERT_EQ(b.h.player->currentStateID(), StateID::DEAD_STATE);
+    EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::FALL));
+    EXPECT_FALSE(b.h.gui->startShowDeadOne);
+    auto* dead = dynamic_cast<DeadCore*>(b.h.player->currentState);
+    ASSERT_NE(dead, nullptr);
+    b.Step(9);
+    // Flung backwards at 500, the drift decaying by 300/s^2; gravity 900/s^2.
+    EXPECT_NEAR(dead->_velocity.x, -500.0f + 300.0f * 9 * kDt, 0.5f);
+    EXPECT_NEAR(dead->_velocity.y, -900.0f * 9 * kDt, 0.5f);
+    EXPECT_LT(b.h.player->Position().x, -50.0f);
+    EXPECT_EQ(b.h.player->effectSpam->groundSmashFxCalls, 0);
+    b.Step(40);
+    EXPECT_TRUE(StatesBattle::Grounded(b.h.player));
+    EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::DEAD));
+    EXPECT_EQ(b.h.player->effectSpam->groundSmashFxCalls, 1);
+    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
+    EXPECT_TRUE(b.h.gui->startShowDeadOne);
+    EXPECT_TRUE(dead->startShowDeadOne);
+    // Dead for good: nothing moves it on, and no state change is accepted.
+    b.h.player->ChangeState(StateID::IDLE_STATE);
+    EXPECT_EQ(b.h.player->currentStateID(), StateID::DEAD_STATE);
+}
+
+TEST(StatesEnd, DeathOnTheGroundLiesDownAtOnce) {
+    StatesBattle b;
+    b.Settle();
+    b.h.npc->SetHP(0);
+    ASSERT_EQ(b.h.npc->currentStateID(), StateID::DEAD_STATE);
+    EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
+    EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+    EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
+    EXPECT_TRUE(b.h.gui->startShowDeadOne);
+    EXPECT_GE(b.h.npc->outlineEffect->disableCalls, 1);
+    b.Step(10);
+    EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+}
+
+TEST(StatesEnd, KillingHitEndsTheBattleForTheWinnerWhoSinksAndPoses) {
+    StatesBattle b;
+    FighterHarness::Place(b.h.player, {-100, 150, 0});
+    b.Settle();
+    b.h.npc->SetHP(40);
+    StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_3);  // 75 damage
+    EXPECT_EQ(b.h.npc->currentStateID(), StateID::DEAD_STATE);
+    ASSERT_EQ(b.h.player->currentStateID(), StateID::WIN_STATE);
+    EXPECT_TRUE(b.h.game->isWin);
+    EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::MOVE_DOWN));
+    EXPECT_FLOAT_EQ(b.h.player->bodyTrans->rotation(), 0.0f) << "upright";
+    b.Step(60);
+    EXPECT_TRUE(StatesBattle::Grounded(b.h.player));
+    EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::WIN));
+    EXPECT_EQ(b.h.player->currentStateID(), StateID::WIN_STATE);
+}
+
+TEST(StatesEnd, BossThatWinsKeepsTheDamageDealtSoFar) {
+    auto o = StatesBattle::Defaults();
+    o.gameMode = GameMode::BOSS;
+    o.beforeFighters = [](FighterHarness&) {
+        auto bosses = std::make_shared<ConfigBoss>();
+        bosses->primaryKeyName = "id";
+        ConfigBossRecord boss;
+        boss.id = 3;
+        boss.hp = 5000;
+        bosses->records.push_back(boss);
+        ConfigDataManager::configBoss = bosses;
+        DataManager::I()->saveData.bossData.bossID = 3;
+        DataManager::I()->saveData.bossData.bossDamaged = 0;
+    };
+    StatesBattle b(o);
+    b.h.game->isWin = true;
+    b.h.npc->SetHP(1800);
+    b.h.player->SetHP(0);
+    ASSERT_EQ(b.h.npc->currentStateID(), StateID::WIN_STATE);
+    EXPECT_EQ(DataManager::I()->saveData.bossData.bossDamaged, 3200);
+    EXPECT_FALSE(b.h.game->isWin);
+}
+
+}  // namespace
+}  // namespace auraduel::testing
