@@ -8,7 +8,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libbox2d-dev nlohmann-json3-dev libssl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth openssl coreutils
+	fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth openssl coreutils python3
 
 .PHONY: all deps release debug asan play check test test-asan bench fuzz format clean
 
