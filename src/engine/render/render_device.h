@@ -39,6 +39,9 @@ struct RenderDeviceSettings {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Window backend without vsync: EndFrame waits so frames are at least 1/rate apart (0: no
+    // wait).
+    int targetFrameRate = 0;
     // Window backend: ask SDL for its software renderer even with a display (tests, screenshots
     // that must match the headless ones). Headless always uses it.
     bool softwareRenderer = false;
@@ -120,13 +123,18 @@ class RenderDevice {
     virtual bool ReadPixels(Image& out) = 0;
     bool SaveScreenshot(const std::filesystem::path& path);
 
-    // Frees device copies of textures nobody holds any more (also done now and then by EndFrame).
-    virtual void ReleaseUnusedTextures() = 0;
+    // Frees every device copy of a texture (between scenes, say); each is uploaded again the
+    // next time it is drawn. A destroyed Texture's copy is freed at once without this.
+    virtual void ReleaseTextures() = 0;
     virtual size_t residentTextureCount() const = 0;
 
     const RenderStats& stats() const { return stats_; }
 
+    // Called by ~Texture: every live device frees its copy of texture `id`.
+    static void ForgetTextureEverywhere(uint64_t id);
+
   protected:
+    virtual void ForgetTexture(uint64_t id) = 0;
     explicit RenderDevice(const RenderDeviceSettings& settings);
     RenderDeviceSettings settings_;
     RenderStats stats_;

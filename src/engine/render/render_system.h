@@ -17,6 +17,7 @@
 //   render.RequestScreenshot("frame100.png");        // saved at the end of this frame's Render
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,33 @@ class RenderSystem final : public FrameSystem {
         int order;
         uint64_t added;
     };
+    // The camera's projection for one frame.
+    struct View {
+        float camX, camY, camZ;
+        float cs, sn;  // rotation that takes world offsets into the camera's axes
+        float halfW, halfH;
+        bool orthographic;
+        float orthoK;   // pixels per unit (orthographic)
+        float tanHalf;  // tan(fov / 2) (perspective)
+        float nearClip, farClip;
+    };
+    // Textures made from others: hue-shifted copies and white silhouettes for outlines.
+    struct Derived {
+        std::weak_ptr<const Texture> source;
+        uint64_t sourceId;
+        uint32_t version;
+        int hue;  // -1: silhouette
+        std::shared_ptr<Texture> made;
+    };
     void GatherCameras();
     void GatherItems(const Camera& camera);
     void DrawCamera(const Camera& camera);
-    void DrawRenderer(const Camera& camera, SpriteRenderer& renderer);
+    void DrawRenderer(const View& view, SpriteRenderer& renderer);
+    // Queues the sprite's quad (cut into tiles where the texture wraps).
+    void EmitSprite(const View& view, const Sprite& sprite, const Texture* texture, BlendMode blend,
+                    const Affine2D& m, Vector2 shift, bool flipX, bool flipY, Rgba8 color,
+                    Vector2 uvOffset, Vector2 uvScale);
+    const Texture* DerivedTexture(const std::shared_ptr<const Texture>& source, int hue);
     void Flush();
 
     Runtime& runtime_;
@@ -101,6 +125,7 @@ class RenderSystem final : public FrameSystem {
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<Derived> derived_;
     uint64_t framesRendered_ = 0;
     int lastDrawn_ = 0;
 };

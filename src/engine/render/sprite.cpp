@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include "engine/render/render_device.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ std::shared_ptr<Texture> Texture::Create(Image image, std::string name) {
 
 Texture::Texture(Image image, std::string name)
     : name_(std::move(name)), id_(NextTextureId()), image_(std::move(image)) {}
+
+Texture::~Texture() {
+    RenderDevice::ForgetTextureEverywhere(id_);
+}
 
 void Texture::SetImage(Image image) {
     image_ = std::move(image);

@@ -51,6 +51,7 @@ class Texture {
   public:
     static std::shared_ptr<Texture> Create(Image image, std::string name = {});
     Texture(Image image, std::string name);
+    ~Texture();  // devices drop their copies at once
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 

@@ -5,7 +5,8 @@
 // Template component "SpriteRenderer", fields:
 //   "sprite": "Atlas/Sprite"     looked up in the SpriteLibrary (again later if not there yet)
 //   "color": colour              tint, multiplied with the texture; default white
-//   "flipX", "flipY": bool       mirror the picture inside its rectangle (not the pivot)
+//   "flipX", "flipY": bool       mirror the picture about the pivot (only the picture: the
+//                                transform, bounds of children and colliders stay as they are)
 //   "sortingLayer", "sortingOrder": int   draw order; higher is drawn later (in front)
 //   "material": {...}            see engine/render/material.h; default: alpha-blended sprite
 //

@@ -1,0 +1,405 @@
+#include "engine/render/render_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(RenderVertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(RenderVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(RenderVertex, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
+
+namespace {
+
+std::vector<RenderDevice*>& LiveDevices() {
+    static std::vector<RenderDevice*> devices;
+    return devices;
+}
+
+SDL_BlendMode ToSdl(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// What both backends share: an SDL renderer drawing into a design-size picture, and the
+// renderer's copies of our textures.
+class SdlDevice : public RenderDevice {
+  public:
+    explicit SdlDevice(const RenderDeviceSettings& s) : RenderDevice(s) {}
+    ~SdlDevice() override { DestroyTextures(); }
+
+    void Clear(Color c) override {
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(renderer_);
+    }
+
+    void DrawGeometry(const Texture* texture, const RenderVertex* vertices, int vertexCount,
+                      const int* indices, int indexCount, BlendMode blend) override {
+        if (!vertices || vertexCount <= 0) return;
+        if (indices && indexCount <= 0) return;
+        SDL_Texture* native = nullptr;
+        if (texture) {
+            native = Upload(*texture);
+            if (!native) return;
+            SDL_SetTextureBlendMode(native, ToSdl(blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+        }
+        SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
+                           vertexCount, indices, indices ? indexCount : 0);
+        ++stats_.drawCalls;
+        stats_.triangles += (indices ? indexCount : vertexCount) / 3;
+    }
+
+    void SetClipRect(const RectInt& r) override {
+        if (r.width <= 0 || r.height <= 0) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        } else {
+            const SDL_Rect rect{r.x, r.y, r.width, r.height};
+            SDL_RenderSetClipRect(renderer_, &rect);
+        }
+    }
+
+    bool ReadPixels(Image& out) override {
+        if (out.width() != designWidth() || out.height() != designHeight())
+            out = Image(designWidth(), designHeight());
+        SelectDesignTarget();
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(),
+                                 designWidth() * 4) != 0) {
+            Log::Error(std::string("RenderDevice: cannot read the frame back: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    void ReleaseTextures() override { DestroyTextures(); }
+    size_t residentTextureCount() const override { return textures_.size(); }
+
+  protected:
+    void ForgetTexture(uint64_t id) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return;
+        if (it->second.native) SDL_DestroyTexture(it->second.native);
+        textures_.erase(it);
+    }
+
+    virtual void SelectDesignTarget() {}
+
+    void BeginStats() { stats_ = {}; }
+
+    SDL_Renderer* renderer_ = nullptr;
+
+  private:
+    struct Resident {
+        SDL_Texture* native = nullptr;
+        uint32_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    SDL_Texture* Upload(const Texture& texture) {
+        const Image& image = texture.image();
+        if (image.empty()) return nullptr;
+        Resident& r = textures_[texture.id()];
+        if (r.native && r.version == texture.version()) return r.native;
+        if (r.native && (r.width != image.width() || r.height != image.height())) {
+            SDL_DestroyTexture(r.native);
+            r.native = nullptr;
+        }
+        if (!r.native) {
+            r.native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+            if (!r.native) {
+                Log::Error("RenderDevice: cannot make texture '" + texture.name() +
+                           "': " + SDL_GetError());
+                textures_.erase(texture.id());
+                return nullptr;
+            }
+            r.width = image.width();
+            r.height = image.height();
+        }
+        SDL_UpdateTexture(r.native, nullptr, image.data(), image.width() * 4);
+        SDL_SetTextureScaleMode(r.native, texture.filter() == TextureFilter::Linear
+                                              ? SDL_ScaleModeLinear
+                                              : SDL_ScaleModeNearest);
+        r.version = texture.version();
+        ++stats_.textureUploads;
+        return r.native;
+    }
+
+    void DestroyTextures() {
+        for (auto& [id, r] : textures_) {
+            if (r.native) SDL_DestroyTexture(r.native);
+        }
+        textures_.clear();
+    }
+
+    std::unordered_map<uint64_t, Resident> textures_;
+};
+
+// SDL's software renderer on a memory surface: no window, no video driver.
+class HeadlessDevice final : public SdlDevice {
+  public:
+    explicit HeadlessDevice(const RenderDeviceSettings& s) : SdlDevice(s) {}
+    ~HeadlessDevice() override {
+        ReleaseTextures();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    bool Open(std::string& why) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, designWidth(), designHeight(), 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!surface_) {
+            why = std::string("no offscreen surface: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            why = std::string("no software renderer: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    void GetWindowSize(int& w, int& h) const override {
+        w = designWidth();
+        h = designHeight();
+    }
+    void SetFullscreen(bool) override {}
+    bool fullscreen() const override { return false; }
+    void SetVSync(bool) override {}
+
+    void BeginFrame(Color clearColor) override {
+        BeginStats();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        Clear(clearColor);
+    }
+    void EndFrame() override { SDL_RenderFlush(renderer_); }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// A window; frames are drawn into a design-size target texture and scaled into the window.
+class WindowDevice final : public SdlDevice {
+  public:
+    explicit WindowDevice(const RenderDeviceSettings& s) : SdlDevice(s) {}
+    ~WindowDevice() override {
+        ReleaseTextures();
+        if (target_) SDL_DestroyTexture(target_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(std::string& why) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (settings_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
+                                   std::max(settings_.windowHeight, 1), flags);
+        if (!window_) {
+            why = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
+        if (settings_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        if (!settings_.softwareRenderer) {
+            renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            why = std::string("no renderer: ") + SDL_GetError();
+            return false;
+        }
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    designWidth(), designHeight());
+        if (!target_) {
+            why = std::string("no render target: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        lastPresent_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+    void SetFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
+            return;
+        }
+        settings_.fullscreen = on;
+    }
+    bool fullscreen() const override { return settings_.fullscreen; }
+    void SetVSync(bool on) override {
+        if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) settings_.vsync = on;
+    }
+
+    void BeginFrame(Color clearColor) override {
+        BeginStats();
+        SelectDesignTarget();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        Clear(clearColor);
+    }
+
+    void EndFrame() override {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const Color bars = settings_.letterboxColor;
+        SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
+        SDL_RenderClear(renderer_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), ow, oh);
+        const SDL_Rect dst{box.x, box.y, box.width, box.height};
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+        Pace();
+        SDL_RenderPresent(renderer_);
+    }
+
+  protected:
+    void SelectDesignTarget() override {
+        if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
+    }
+
+  private:
+    void Pace() {
+        if (settings_.vsync || settings_.targetFrameRate <= 0) return;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double frame = 1.0 / settings_.targetFrameRate;
+        for (;;) {
+            const double elapsed = (SDL_GetPerformanceCounter() - lastPresent_) / freq;
+            if (elapsed >= frame) break;
+            const double left = frame - elapsed;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        }
+        lastPresent_ = SDL_GetPerformanceCounter();
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    bool videoUp_ = false;
+    Uint64 lastPresent_ = 0;
+};
+
+}  // namespace
+
+RenderDevice::RenderDevice(const RenderDeviceSettings& settings) : settings_(settings) {
+    LiveDevices().push_back(this);
+}
+
+RenderDevice::~RenderDevice() {
+    auto& all = LiveDevices();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+RenderDevice* RenderDevice::Current() {
+    auto& all = LiveDevices();
+    return all.empty() ? nullptr : all.back();
+}
+
+void RenderDevice::ForgetTextureEverywhere(uint64_t id) {
+    for (RenderDevice* d : LiveDevices()) d->ForgetTexture(id);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceSettings& requested,
+                                                   std::string* why) {
+    RenderDeviceSettings s = requested;
+    if (s.designWidth <= 0 || s.designHeight <= 0) {
+        s.designWidth = 1280;
+        s.designHeight = 720;
+    }
+    std::string reason;
+    std::unique_ptr<RenderDevice> device;
+    if (s.backend == RenderBackend::Headless) {
+        auto d = std::make_unique<HeadlessDevice>(s);
+        if (d->Open(reason)) device = std::move(d);
+    } else {
+        auto d = std::make_unique<WindowDevice>(s);
+        if (d->Open(reason)) device = std::move(d);
+    }
+    if (!device) {
+        Log::Error("RenderDevice: " + reason);
+        if (why) *why = reason;
+    }
+    return device;
+}
+
+Letterbox RenderDevice::ComputeLetterbox(int dw, int dh, int ww, int wh) {
+    if (dw <= 0 || dh <= 0 || ww <= 0 || wh <= 0) return {0, 0, 0, 0, 0.0f};
+    const float scale = std::min(static_cast<float>(ww) / dw, static_cast<float>(wh) / dh);
+    Letterbox box;
+    box.scale = scale;
+    box.width = std::min(ww, static_cast<int>(std::lround(dw * scale)));
+    box.height = std::min(wh, static_cast<int>(std::lround(dh * scale)));
+    box.x = (ww - box.width) / 2;
+    box.y = (wh - box.height) / 2;
+    return box;
+}
+
+Letterbox RenderDevice::letterbox() const {
+    int w = 0, h = 0;
+    GetWindowSize(w, h);
+    return ComputeLetterbox(designWidth(), designHeight(), w, h);
+}
+
+Vector2 RenderDevice::WindowToDesign(Vector2 p) const {
+    const Letterbox box = letterbox();
+    if (box.scale <= 0.0f) return p;
+    return {(p.x - box.x) / box.scale, (p.y - box.y) / box.scale};
+}
+
+Vector2 RenderDevice::DesignToWindow(Vector2 p) const {
+    const Letterbox box = letterbox();
+    return {box.x + p.x * box.scale, box.y + p.y * box.scale};
+}
+
+void RenderDevice::FillRect(const Rect& r, Color color, BlendMode blend) {
+    const Rgba8 c = Rgba8::FromColor(color);
+    const RenderVertex v[4] = {{{r.x, r.y}, c, {0, 0}},
+                               {{r.xMax(), r.y}, c, {1, 0}},
+                               {{r.xMax(), r.yMax()}, c, {1, 1}},
+                               {{r.x, r.yMax()}, c, {0, 1}}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(nullptr, v, 4, kIdx, 6, blend);
+}
+
+bool RenderDevice::SaveScreenshot(const std::filesystem::path& path) {
+    Image frame;
+    if (!ReadPixels(frame)) return false;
+    return frame.SavePng(path);
+}
+
+}  // namespace engine
