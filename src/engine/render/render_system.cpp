@@ -344,8 +344,17 @@ void RenderSystem::EmitSprite(const View& view, const Sprite& sprite, const Text
             vertices_.push_back({at(cutS[i + 1], cutT[j]), color, {tub, tva}});
             vertices_.push_back({at(cutS[i + 1], cutT[j + 1]), color, {tub, tvb}});
             vertices_.push_back({at(cutS[i], cutT[j + 1]), color, {tua, tvb}});
-            const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            indices_.insert(indices_.end(), quad, quad + 6);
+            // SDL's software renderer draws an axis-aligned textured quad as a rectangle copy,
+            // and in the SDL we build against that copy reads the wrong source rectangle when
+            // the quad's diagonal runs from top-right to bottom-left. Split along the other one.
+            const Vector2 diag = vertices_[base].position - vertices_[base + 2].position;
+            if (diag.x * diag.y >= 0) {
+                const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                indices_.insert(indices_.end(), quad, quad + 6);
+            } else {
+                const int quad[6] = {base + 1, base + 2, base + 3, base + 1, base + 3, base};
+                indices_.insert(indices_.end(), quad, quad + 6);
+            }
         }
     }
 }

@@ -105,8 +105,8 @@ void ScrollingBody(RenderScene& s) {
     Image img(16, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            img.SetPixel(x, y, {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(255 - y * 30),
-                                255, 255});
+            img.SetPixel(
+                x, y, {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(255 - y * 30), 255, 255});
     auto tex = Texture::Create(std::move(img), "beam");
     auto* body = s.AddSprite(tex, {0, 1.5f, 0});
     body->transform().SetLocalScale({8, 1, 1});
@@ -132,6 +132,10 @@ void Outline(RenderScene& s) {
     s.AddSprite(tex, {2, 0, 0})->SetColor({0.4f, 0.4f, 1, 1});
 }
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GoldenScenes : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenScenes, MatchesGolden) {
@@ -143,16 +147,14 @@ TEST_P(GoldenScenes, MatchesGolden) {
     EXPECT_EQ(scene.Render(), frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, GoldenScenes,
-                         ::testing::Values(GoldenCase{"tinted", Tinted},
-                                           GoldenCase{"rotated", Rotated},
-                                           GoldenCase{"mirrored", Mirrored},
-                                           GoldenCase{"additive", Additive},
-                                           GoldenCase{"sorted", Sorted},
-                                           GoldenCase{"perspective_parallax", PerspectiveParallax},
-                                           GoldenCase{"scrolling_body", ScrollingBody},
-                                           GoldenCase{"outline", Outline}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Render, GoldenScenes,
+    ::testing::Values(GoldenCase{"tinted", Tinted}, GoldenCase{"rotated", Rotated},
+                      GoldenCase{"mirrored", Mirrored}, GoldenCase{"additive", Additive},
+                      GoldenCase{"sorted", Sorted},
+                      GoldenCase{"perspective_parallax", PerspectiveParallax},
+                      GoldenCase{"scrolling_body", ScrollingBody}, GoldenCase{"outline", Outline}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
