@@ -86,67 +86,113 @@ int Material::hueShift() const {
 }
 
 namespace {
+// Wrappers so that the generic reader (which names the field with its full path in any error
+// line) hands these fields to the readers below.
+template <class E>
+struct NamedEnum {
+    E value;
+};
+template <class T>
+struct ParamTable {
+    std::vector<std::pair<std::string, T>> entries;
+};
+
+constexpr std::pair<const char*, MaterialShader> kShaders[] = {
+    {"Sprite", MaterialShader::Sprite}, {"Outline", MaterialShader::Outline}};
+constexpr std::pair<const char*, BlendMode> kBlends[] = {{"Alpha", BlendMode::Alpha},
+                                                         {"Additive", BlendMode::Additive},
+                                                         {"Multiply", BlendMode::Multiply},
+                                                         {"Opaque", BlendMode::Opaque}};
+
 template <class E, size_t N>
-bool ReadNamedEnum(ComponentReader& r, std::string_view key, E& out,
-                   const std::pair<const char*, E> (&names)[N]) {
-    const nlohmann::json* j = r.Raw(key);
-    if (!j) return false;
-    if (j->is_string()) {
-        const std::string s = j->get<std::string>();
+bool ReadEnumName(const nlohmann::json& j, E& out, std::string& error,
+                  const std::pair<const char*, E> (&names)[N]) {
+    if (j.is_string()) {
         for (const auto& [name, value] : names) {
-            if (s == name) {
+            if (j.get<std::string>() == name) {
                 out = value;
                 return true;
             }
         }
-    } else if (j->is_number_integer()) {
-        const auto v = j->get<int64_t>();
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<int64_t>();
         if (v >= 0 && static_cast<size_t>(v) < N) {
             out = names[v].second;
             return true;
         }
     }
-    std::string choices;
-    for (const auto& [name, value] : names)
-        choices += (choices.empty() ? "" : ", ") + std::string(name);
-    r.Fail(key, "must be one of " + choices);
+    error = "must be one of";
+    for (size_t i = 0; i < N; ++i) error += std::string(i ? ", " : " ") + names[i].first;
     return false;
 }
 
 template <class T>
-void ReadParamTable(ComponentReader& r, std::string_view key, Material& m,
-                    void (Material::*set)(std::string_view, T)) {
-    const nlohmann::json* j = r.Raw(key);
-    if (!j) return;
-    if (!j->is_object()) {
-        r.Fail(key, "must be an object of name: value");
-        return;
+bool ReadTable(const nlohmann::json& j, ParamTable<T>& out, std::string& error) {
+    if (!j.is_object()) {
+        error = "must be an object of name: value";
+        return false;
     }
-    for (auto it = j->begin(); it != j->end(); ++it) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
         T value{};
-        if (r.ReadValue(it.value(), value, std::string(key) + "." + it.key()))
-            (m.*set)(it.key(), value);
+        bool ok = false;
+        if constexpr (std::is_same_v<T, Color>) {
+            std::optional<Color> c = ColorFromJson(it.value());
+            ok = c.has_value();
+            if (ok) value = *c;
+        } else if constexpr (std::is_same_v<T, int>) {
+            ok = it.value().is_number_integer();
+            if (ok) value = it.value().template get<int>();
+        } else {
+            ok = it.value().is_number();
+            if (ok) value = it.value().template get<T>();
+        }
+        if (!ok) {
+            error = "has a value of the wrong kind for '" + it.key() + "'";
+            return false;
+        }
+        out.entries.emplace_back(it.key(), value);
     }
+    return true;
 }
 }  // namespace
 
+template <>
+struct FieldReader<NamedEnum<MaterialShader>> {
+    static bool Read(const nlohmann::json& j, NamedEnum<MaterialShader>& out, std::string& e) {
+        return ReadEnumName(j, out.value, e, kShaders);
+    }
+};
+template <>
+struct FieldReader<NamedEnum<BlendMode>> {
+    static bool Read(const nlohmann::json& j, NamedEnum<BlendMode>& out, std::string& e) {
+        return ReadEnumName(j, out.value, e, kBlends);
+    }
+};
+template <class T>
+struct FieldReader<ParamTable<T>> {
+    static bool Read(const nlohmann::json& j, ParamTable<T>& out, std::string& e) {
+        return ReadTable(j, out, e);
+    }
+};
+
 void Material::Deserialize(ComponentReader& r) {
     r.Read("name", name_);
-    static constexpr std::pair<const char*, MaterialShader> kShaders[] = {
-        {"Sprite", MaterialShader::Sprite}, {"Outline", MaterialShader::Outline}};
-    static constexpr std::pair<const char*, BlendMode> kBlends[] = {
-        {"Alpha", BlendMode::Alpha},
-        {"Additive", BlendMode::Additive},
-        {"Multiply", BlendMode::Multiply},
-        {"Opaque", BlendMode::Opaque}};
-    ReadNamedEnum(r, "shader", shader_, kShaders);
-    ReadNamedEnum(r, "blend", blend_, kBlends);
+    NamedEnum<MaterialShader> shader{shader_};
+    if (r.Read("shader", shader)) shader_ = shader.value;
+    NamedEnum<BlendMode> blend{blend_};
+    if (r.Read("blend", blend)) blend_ = blend.value;
     r.Read("color", color_);
     r.Read("offset", offset_);
     r.Read("scale", scale_);
-    ReadParamTable<Color>(r, "colors", *this, &Material::SetColor);
-    ReadParamTable<float>(r, "floats", *this, &Material::SetFloat);
-    ReadParamTable<int>(r, "ints", *this, &Material::SetInt);
+    ParamTable<Color> colors;
+    if (r.Read("colors", colors))
+        for (const auto& [name, value] : colors.entries) SetColor(name, value);
+    ParamTable<float> floats;
+    if (r.Read("floats", floats))
+        for (const auto& [name, value] : floats.entries) SetFloat(name, value);
+    ParamTable<int> ints;
+    if (r.Read("ints", ints))
+        for (const auto& [name, value] : ints.entries) SetInt(name, value);
 }
 
 }  // namespace engine
