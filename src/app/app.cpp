@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_command.h"
 #include "app/options.h"
 #include "common/build_settings.h"
 #include "common/game_config.h"
@@ -96,7 +97,7 @@ int Main(int argc, char** argv) {
         std::cerr << "auraduel: " << parsed.error << "\nTry 'auraduel --help'.\n";
         return 2;
     }
-    const Options& o = parsed.options;
+    Options o = parsed.options;
     if (o.help) {
         std::cout << UsageText();
         return 0;
@@ -106,12 +107,17 @@ int Main(int argc, char** argv) {
         return 0;
     }
 
-    bool headless = o.headless || o.dumpSave;
+    // A --battle run has no window yet: it is headless whatever the display.
+    bool headless = o.headless || o.dumpSave || o.battle;
     if (!headless) {
         if (DisplayAvailable()) {
             std::cout
                 << "Aura Duel " << build::kVersion
                 << ": the battle window arrives with the next build; running headless for now.\n";
+        } else if (args.empty()) {
+            // Until the window exists, a bare start without a display shows a demo match.
+            std::cout << "No display found: playing a demo battle headless.\n";
+            o.battle = o.demo = true;
         } else {
             std::cout << "No display found: running headless.\n";
         }
@@ -153,13 +159,17 @@ int Main(int argc, char** argv) {
         bool booted = false;
         rt.StartRoutine(Boot(booted), "Boot");
         int64_t frames = 1;
-        while (!booted && frames < kBootFrameLimit && (!o.frames || frames < *o.frames)) {
+        // --frames counts the battle's own frames in a battle run, not the boot's.
+        while (!booted && frames < kBootFrameLimit &&
+               (!o.frames || o.battle || frames < *o.frames)) {
             rt.Step();
             ++frames;
         }
-        if (!booted && !(o.frames && frames >= *o.frames)) {
+        if (!booted && !(o.frames && !o.battle && frames >= *o.frames)) {
             std::cerr << "auraduel: boot did not finish\n";
             exitCode = 1;
+        } else if (o.battle && !o.dumpSave) {
+            exitCode = RunBattleCommand(rt, o, std::cout, std::cerr);
         } else if (o.dumpSave) {
             std::cout << DataManager::I()->saveData.ToJson() << "\n";
         } else {

@@ -24,7 +24,18 @@ std::string UsageText() {
            "  --data-dir DIR    folder of the stored preferences and progress\n"
            "                    (default: the per-user folder of the game)\n"
            "  --assets DIR      asset folder (default: the installed or source assets)\n"
-           "  --dump-save       print the stored progress as JSON and exit\n";
+           "  --dump-save       print the stored progress as JSON and exit\n"
+           "\n"
+           "  --battle          play one match headless and print its result line:\n"
+           "                    winner=player|computer|none frames=N player_hp=H/MAX\n"
+           "                    computer_hp=H/MAX (--frames N caps the battle's frames)\n"
+           "  --player ID       the player's fighter (warrior id, default 10000000)\n"
+           "  --enemy ID        the computer's fighter (default 13000000)\n"
+           "  --map ID          the stage (default 1)\n"
+           "  --mode M          versus (default) or training (no damage, idle opponent)\n"
+           "  --ai N            the computer's AI level, 0 to 4 (default 2)\n"
+           "  --demo            the demo autopilot plays the player's side\n"
+           "  --input FILE      an input script plays the player's side (docs/input.md)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -68,10 +79,46 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
             if (!value(o.assets)) return r;
+        } else if (a == "--battle") {
+            o.battle = true;
+        } else if (a == "--player" || a == "--enemy" || a == "--map" || a == "--ai") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = a + " takes a whole number, not '" + v + "'";
+                return r;
+            }
+            if (a == "--ai" && n > 4) {
+                r.error = "--ai takes a level from 0 to 4, not '" + v + "'";
+                return r;
+            }
+            std::optional<int>& slot = a == "--player"  ? o.playerId
+                                       : a == "--enemy" ? o.enemyId
+                                       : a == "--map"   ? o.mapId
+                                                        : o.aiLevel;
+            slot = n;
+        } else if (a == "--mode") {
+            if (!value(v)) return r;
+            if (v != "versus" && v != "training") {
+                r.error = "--mode takes versus or training, not '" + v + "'";
+                return r;
+            }
+            o.training = v == "training";
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return r;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    const bool battleOnly = o.playerId || o.enemyId || o.mapId || o.aiLevel || o.training ||
+                            o.demo || !o.inputFile.empty();
+    if (battleOnly && !o.battle) {
+        r.error = "--player, --enemy, --map, --mode, --ai, --demo and --input need --battle";
+    } else if (o.demo && !o.inputFile.empty()) {
+        r.error = "--demo and --input both play the player's side; choose one";
     }
     return r;
 }

@@ -17,6 +17,16 @@ struct Options {
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user folder
     std::string assets;   // empty: the installed or source assets
+
+    // --battle: one match, headless, ending with a one-line summary (app/battle_command.h).
+    bool battle = false;
+    std::optional<int> playerId;  // --player ID (warrior id)
+    std::optional<int> enemyId;   // --enemy ID
+    std::optional<int> mapId;     // --map ID
+    bool training = false;        // --mode training (default versus)
+    std::optional<int> aiLevel;   // --ai 0..4
+    bool demo = false;            // --demo: the autopilot plays the player's side
+    std::string inputFile;        // --input FILE: an input script plays the player's side
 };
 
 struct ParseResult {

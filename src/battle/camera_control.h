@@ -36,4 +36,9 @@ class CameraControl : public engine::Component {
     int showEndGameP2Calls = 0;
 };
 
+// The two controllers battle setup chooses between by the stage's camera type. Stand-ins: they
+// behave as the base until the camera work lands.
+class PerspectiveCameraControl : public CameraControl {};
+class OrthographicCameraControl : public CameraControl {};
+
 }  // namespace auraduel

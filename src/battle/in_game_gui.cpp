@@ -26,7 +26,16 @@ void InGameGUI::ActEndFight(bool isPlayerWin) {
     ++actEndFightCalls;
     lastActEndFightPlayerWin = isPlayerWin;
     startShowDeadOne = false;
+    isShowReward = false;
     if (pauseBtn) pauseBtn->SetActive(false);
+    if (gameObject().activeInHierarchy()) StartCoroutine(EndFightSequence(), "EndFightSequence");
+}
+
+engine::Routine InGameGUI::EndFightSequence() {
+    co_await engine::WaitUntil{[this] { return startShowDeadOne; }};
+    co_await engine::WaitForSeconds{3.0f};
+    co_await engine::WaitForSeconds{3.0f};
+    isShowReward = true;
 }
 
 void InGameGUI::OnPause() {

@@ -18,6 +18,8 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     engine::GameObject* pauseBtn = nullptr;
     // Set by the losing fighter's dead state once its body has come to rest.
     bool startShowDeadOne = false;
+    // Set when the closing sequence reaches the reward screen; a headless match ends there.
+    bool isShowReward = false;
 
     engine::Routine ReadyFX();
     engine::Routine FightFX();
@@ -36,6 +38,10 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     bool lastActEndFightPlayerWin = false;
     int onPauseCalls = 0;
     int hideAllCalls = 0;
+
+  private:
+    // The closing sequence's timing: the loser until it lies still, 3 s on it, 3 s on the winner.
+    engine::Routine EndFightSequence();
 };
 
 }  // namespace auraduel

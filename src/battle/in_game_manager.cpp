@@ -1,10 +1,42 @@
 #include "battle/in_game_manager.h"
 
+#include "battle/camera_control.h"
+#include "battle/in_game_gui.h"
+#include "battle/map_info.h"
+#include "common/game_config.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/pool/pool_manager.h"
 #include "engine/resources/resources.h"
+#include "fighter/animation_index.h"
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
+#include "services/config_data_manager.h"
+#include "services/data_manager.h"
+#include "services/game_manager.h"
 
 namespace auraduel {
+
+namespace {
+
+// "Map/{0}" and friends: the one placeholder replaced by `value`.
+std::string Fill(const char* pattern, const std::string& value) {
+    std::string out = pattern;
+    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+}  // namespace
+
+void InGameManager::Awake() {
+    // The battle scene's own manager is the one the accessor must find, even when an older,
+    // accessor-made one is still cached.
+    if (setupOnStart) singleton = this;
+}
+
+void InGameManager::Start() {
+    if (setupOnStart) StartCoroutine(DoInitalize(), "DoInitalize");
+}
 
 void InGameManager::PauseGame(bool isPause) {
     OnPauseGame.Invoke(isPause);
@@ -12,16 +44,196 @@ void InGameManager::PauseGame(bool isPause) {
 
 std::shared_ptr<const CharacterInfo> InGameManager::LoadCharacterInfo(
     const std::string& configName) {
-    return engine::Resources::Instance().Load<CharacterInfo>("CharacterInfo/" + configName);
+    return engine::Resources::Instance().Load<CharacterInfo>(
+        Fill(GameConfig::FIGHETR_CONFIG_PATH, configName));
+}
+
+void InGameManager::Fail(std::string reason) {
+    setupError = std::move(reason);
+    engine::Log::Error("[InGameManager] The battle cannot be built: " + setupError);
+}
+
+engine::Routine InGameManager::DoInitalize() {
+    const auto stepDone = [this] {
+        setupStepFrame[static_cast<size_t>(setupStepsDone)] = runtime().clock().frameCount;
+        ++setupStepsDone;
+    };
+
+    // 0. Sound setting (read once for the whole battle) and the effect pool.
+    isMute = !DataManager::I()->IsSoundOn();
+    engine::PoolManager::Create(GameConfig::EFFECT_POOL_NAME);
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 1. The battle settings, which both fighters read while they are built.
+    if (!engine::Resources::Instance().Instantiate("InGame/IngameGlobalSetting")) {
+        Fail("no battle settings template \"InGame/IngameGlobalSetting\"");
+        co_return;
+    }
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 2. The stage.
+    {
+        const int mapId = GameManager::I()->map_id;
+        const auto& maps = ConfigDataManager::configBattleMap;
+        const ConfigBattleMapRecord* record = maps ? maps->GetRecord(mapId) : nullptr;
+        if (!record) {
+            Fail("no stage with id " + std::to_string(mapId));
+            co_return;
+        }
+        const std::string path = Fill(GameConfig::MAP_PATH, record->template_);
+        engine::GameObject* stage = engine::Resources::Instance().Instantiate(path);
+        if (!stage) {
+            Fail("stage " + std::to_string(mapId) + " has no template \"" + path + "\"");
+            co_return;
+        }
+        stage->transform().SetPosition({0, 0, 0});
+        currentMap = stage->GetComponent<MapInfo>();
+        if (!currentMap || !currentMap->p1SpawmPoint || !currentMap->p2SpawmPoint) {
+            Fail("the stage template \"" + path + "\" has no MapInfo with both spawn points");
+            co_return;
+        }
+    }
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 3. The camera controller, on the scene's camera.
+    {
+        engine::GameObject* cam = runtime().FindWithTag("INGAME_CAM");
+        if (!cam) {
+            Fail("the battle scene has no camera tagged \"INGAME_CAM\"");
+            co_return;
+        }
+        if (currentMap->cameraType == CAMARE_TYPE::ORTHOGRAPHIC) {
+            camControl = cam->AddComponent<OrthographicCameraControl>();
+        } else {
+            camControl = cam->AddComponent<PerspectiveCameraControl>();
+        }
+    }
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 4, 5. The fighters.
+    CreatePlayer();
+    if (!playerP1) co_return;
+    stepDone();
+    co_await engine::NextFrame();
+
+    CreateNPC();
+    if (!npcP2) co_return;
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 6. The links, once both exist.
+    playerP1->opponent = npcP2;
+    npcP2->opponent = playerP1;
+    camControl->SetCameraTarget(&playerP1->transform(), &npcP2->transform());
+    stepDone();
+    co_await engine::NextFrame();
+
+    // 7. The opening.
+    stepDone();
+    co_await StartFight();
+}
+
+void InGameManager::CreatePlayer() {
+    playerP1 = CreateFighter(true);
+}
+
+void InGameManager::CreateNPC() {
+    npcP2 = CreateFighter(false);
+}
+
+BaseCharacter* InGameManager::CreateFighter(bool isPlayer) {
+    const char* who = isPlayer ? "player" : "computer";
+    const int id = isPlayer ? GameManager::I()->player_id : GameManager::I()->npc_id;
+    const auto& warriors = ConfigDataManager::configWarrior;
+    const ConfigWarriorRecord* record = warriors ? warriors->GetRecord(id) : nullptr;
+    if (!record) {
+        Fail(std::string("no fighter with id ") + std::to_string(id) + " for the " + who);
+        return nullptr;
+    }
+    const char* templatePath =
+        isPlayer ? GameConfig::PLAYER_TEMPLATE_PATH : GameConfig::NPC_TEMPLATE_PATH;
+    engine::GameObject* go = engine::Resources::Instance().Instantiate(templatePath);
+    BaseCharacter* fighter = go ? go->GetComponent<BaseCharacter>() : nullptr;
+    if (!fighter) {
+        Fail(std::string("the fighter template \"") + templatePath + "\" has no fighter on it");
+        if (go) engine::Destroy(go);
+        return nullptr;
+    }
+    std::shared_ptr<const CharacterInfo> info = LoadCharacterInfo(record->config_asset);
+    if (!info) {
+        Fail("fighter " + std::to_string(id) + " (" + record->name + ") has no tuning asset \"" +
+             Fill(GameConfig::FIGHETR_CONFIG_PATH, record->config_asset) + "\"");
+        engine::Destroy(go);
+        return nullptr;
+    }
+    InGameGUI* gui = InGameGUI::I();
+    if (Hub* hub = isPlayer ? gui->p1Hub : gui->p2Hub) hub->SetAvatar(record->GetAvatar());
+    fighter->InitFighter(std::move(info));
+    const engine::Ref<engine::GameObject>& spawn =
+        isPlayer ? currentMap->p1SpawmPoint : currentMap->p2SpawmPoint;
+    go->transform().SetPosition(spawn->transform().position());
+    return fighter;
+}
+
+engine::Routine InGameManager::StartFight() {
+    // Each wait is measured from the start of the opening rather than from the previous step,
+    // so the fixed step's rounding does not add up: the fighters take over 4.5 s in.
+    startFightTime = runtime().clock().time;
+    const auto until = [this](double sinceStart) {
+        return engine::WaitForSeconds{
+            static_cast<float>(startFightTime + sinceStart - runtime().clock().time)};
+    };
+    playerP1->PlayAnimation(AnimationIndex::PREPARE);
+    npcP2->PlayAnimation(AnimationIndex::PREPARE);
+    co_await until(0.5);
+
+    // The loading overlay fades out here once the boot scene carries it; a battle started from
+    // the command line has none.
+    co_await until(1.5);
+
+    playerP1->PlayAnimation(AnimationIndex::INTRO);
+    npcP2->PlayAnimation(AnimationIndex::INTRO);
+    co_await until(2.7);
+
+    InGameGUI* gui = InGameGUI::I();
+    gui->StartCoroutine(gui->ReadyFX(), "ReadyFX");
+    co_await until(3.7);
+
+    gui->StartCoroutine(gui->FightFX(), "FightFX");
+    co_await until(kOpeningSeconds);
+
+    if (gui->pauseBtn) gui->pauseBtn->SetActive(true);
+    playerP1->OnStartFight();
+    npcP2->OnStartFight();
+    isFightStarted = true;
 }
 
 void InGameManager::BattleEnd(bool isWin) {
     ++battleEndCalls;
     lastBattleEndIsWin = isWin;
+    if (isBattleEnd) return;
+    isBattleEnd = true;
+    isPlayerWin = isWin;
+    InGameGUI* gui = InGameGUI::I();
+    if (gui->gameObject().activeInHierarchy()) {
+        gui->StartCoroutine(isWin ? gui->WinFX() : gui->LoseFX(), "EndBanner");
+    }
 }
 
 void InGameManager::ChangeScene() {
     ++changeSceneCalls;
+    // The menu overlay would fade in first; without the boot scene's overlays the transit scene
+    // is loaded directly when this program has one.
+    engine::SceneManager& scenes = runtime().scenes();
+    if (scenes.HasScene(SceneIndex::EmptyScene)) {
+        scenes.LoadSceneAsync(SceneIndex::EmptyScene);
+    } else {
+        engine::Log::Warning("[InGameManager] No transit scene to leave the battle through");
+    }
 }
 
 void InGameManager::SetEnemyDead() {

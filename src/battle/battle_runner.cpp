@@ -1,0 +1,142 @@
+#include "battle/battle_runner.h"
+
+#include <algorithm>
+
+#include "battle/battle_scene.h"
+#include "battle/demo_autopilot.h"
+#include "battle/in_game_gui.h"
+#include "battle/in_game_manager.h"
+#include "common/game_config.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/input/default_touch_controls.h"
+#include "engine/input/scripted_input_source.h"
+#include "fighter/base_character.h"
+#include "fighter/input_manager.h"
+#include "services/config_data_manager.h"
+#include "services/game_manager.h"
+
+namespace auraduel {
+
+// Samples the controls at the start of every frame, before any component runs.
+class BattleRunner::Pump : public engine::FrameSystem {
+  public:
+    explicit Pump(engine::InputService& input) : input_(input) {}
+    void EarlyUpdate() override { input_.BeginFrame(); }
+
+  private:
+    engine::InputService& input_;
+};
+
+std::string BattleSummary::ToString() const {
+    const char* w = winner == Winner::Player     ? "player"
+                    : winner == Winner::Computer ? "computer"
+                                                 : "none";
+    return std::string("winner=") + w + " frames=" + std::to_string(frames) +
+           " player_hp=" + std::to_string(std::max(playerHp, 0)) + "/" +
+           std::to_string(playerMaxHp) + " computer_hp=" + std::to_string(std::max(computerHp, 0)) +
+           "/" + std::to_string(computerMaxHp);
+}
+
+BattleRunner::BattleRunner(engine::Runtime& runtime, Settings settings)
+    : runtime_(runtime), settings_(std::move(settings)), pump_(std::make_unique<Pump>(input_)) {}
+
+BattleRunner::~BattleRunner() {
+    if (InputManager::GetInputService() == &input_) InputManager::SetInputService(nullptr);
+    runtime_.RemoveSystem(pump_.get());
+}
+
+namespace {
+
+template <class Table>
+void EnsureTable(std::shared_ptr<Table>& table) {
+    if (!table) table = ConfigDataManager::LoadTable<Table>();
+}
+
+}  // namespace
+
+std::string BattleRunner::Begin() {
+    if (begun_) return {};
+    EnsureTable(ConfigDataManager::configBattleMap);
+    EnsureTable(ConfigDataManager::configGameMode);
+    EnsureTable(ConfigDataManager::configWarriorPower);
+    EnsureTable(ConfigDataManager::configWarrior);
+    EnsureTable(ConfigDataManager::configChallenges);
+    EnsureTable(ConfigDataManager::configBoss);
+    if (settings_.aiLevel < 0 || settings_.aiLevel > 4) {
+        return "the AI level must be 0 to 4, not " + std::to_string(settings_.aiLevel);
+    }
+    if (std::string e = CheckBattleSetup(settings_.playerId, settings_.npcId, settings_.mapId);
+        !e.empty()) {
+        return e;
+    }
+
+    if (settings_.reseed) engine::Random::Global().Seed(settings_.seed);
+    GameManager* game = GameManager::I();
+    game->player_id = settings_.playerId;
+    game->npc_id = settings_.npcId;
+    game->map_id = settings_.mapId;
+    game->gameMode = settings_.mode;
+    game->enemyAILv = settings_.aiLevel;
+    game->isUsedBoostItem = false;
+
+    input_.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
+    if (settings_.pilot == Pilot::Demo) {
+        autopilot_ = &input_.AddSource<DemoAutopilot>();
+    } else if (settings_.pilot == Pilot::Script) {
+        input_.AddSource<engine::ScriptedInputSource>(settings_.script);
+    }
+    InputManager::SetInputService(&input_);
+    runtime_.AddSystem(pump_.get());
+
+    engine::SceneManager& scenes = runtime_.scenes();
+    if (!scenes.HasScene(SceneIndex::Battle)) RegisterBattleScene(scenes);
+    scenes.LoadScene(SceneIndex::Battle);
+    runtime_.Step();  // the scene switches in at the end of this frame
+    begun_ = true;
+    return {};
+}
+
+InGameManager* BattleRunner::manager() const {
+    return InGameManager::IsInstanceValid() ? InGameManager::I() : nullptr;
+}
+
+std::string BattleRunner::setupError() const {
+    const InGameManager* m = manager();
+    return m ? m->setupError : std::string();
+}
+
+bool BattleRunner::IsOver() const {
+    if (!begun_ || frames_ >= settings_.frameLimit) return true;
+    const InGameManager* m = manager();
+    if (!m || !m->setupError.empty()) return true;
+    return InGameGUI::IsInstanceValid() && InGameGUI::I()->isShowReward;
+}
+
+bool BattleRunner::Step() {
+    if (IsOver()) return false;
+    runtime_.Step();
+    ++frames_;
+    return !IsOver();
+}
+
+BattleSummary BattleRunner::Summary() const {
+    BattleSummary s;
+    s.frames = frames_;
+    const InGameManager* m = manager();
+    if (!m) return s;
+    if (m->isBattleEnd) {
+        s.winner = m->isPlayerWin ? BattleSummary::Winner::Player : BattleSummary::Winner::Computer;
+    }
+    if (const BaseCharacter* p = m->playerP1) {
+        s.playerHp = p->HP();
+        s.playerMaxHp = p->maxHP;
+    }
+    if (const BaseCharacter* c = m->npcP2) {
+        s.computerHp = c->HP();
+        s.computerMaxHp = c->maxHP;
+    }
+    return s;
+}
+
+}  // namespace auraduel

@@ -1,0 +1,80 @@
+#include "battle/battle_scene.h"
+
+#include "battle/hub.h"
+#include "battle/in_game_gui.h"
+#include "battle/in_game_manager.h"
+#include "battle/input_gui_handle.h"
+#include "common/game_config.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/resources.h"
+#include "services/config_data_manager.h"
+
+namespace auraduel {
+
+namespace {
+
+std::string Fill(const char* pattern, const std::string& value) {
+    std::string out = pattern;
+    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+std::string CheckFighter(const char* who, int id) {
+    const auto& warriors = ConfigDataManager::configWarrior;
+    if (!warriors) return "the fighter table is not loaded";
+    const ConfigWarriorRecord* record = warriors->GetRecord(id);
+    if (!record)
+        return std::string("no fighter has the id ") + std::to_string(id) + " (" + who + ")";
+    const std::string asset = Fill(GameConfig::FIGHETR_CONFIG_PATH, record->config_asset);
+    if (!engine::Resources::Instance().Exists(asset)) {
+        return "fighter " + std::to_string(id) + " (" + record->name + ", " + who +
+               ") cannot fight yet: its tuning asset " + asset + " is not written";
+    }
+    return {};
+}
+
+}  // namespace
+
+void BuildBattleScene(engine::Scene&) {
+    engine::GameObject* cam = engine::GameObject::Create("INGAME_CAM");
+    cam->SetTag("INGAME_CAM");
+
+    engine::GameObject* hud = engine::GameObject::Create("InGameGUI");
+    InGameGUI* gui = hud->AddComponent<InGameGUI>();
+    gui->p1Hub = engine::GameObject::Create("P1Hub", &hud->transform())->AddComponent<Hub>();
+    gui->p2Hub = engine::GameObject::Create("P2Hub", &hud->transform())->AddComponent<Hub>();
+    gui->pauseBtn = engine::GameObject::Create("PauseBtn", &hud->transform());
+    gui->pauseBtn->SetActive(false);
+
+    engine::GameObject* controls = engine::GameObject::Create("InputGUIHandle");
+    InputGUIHandle* handle = controls->AddComponent<InputGUIHandle>();
+    handle->transformBtn = engine::GameObject::Create("TransformBtn", &controls->transform());
+    handle->transformBtn->SetActive(false);
+
+    engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>(true);
+}
+
+void RegisterBattleScene(engine::SceneManager& scenes) {
+    scenes.Register(SceneIndex::Battle, "Battle", BuildBattleScene);
+}
+
+std::string CheckBattleSetup(int playerId, int npcId, int mapId) {
+    if (std::string e = CheckFighter("player", playerId); !e.empty()) return e;
+    if (std::string e = CheckFighter("computer", npcId); !e.empty()) return e;
+    const auto& maps = ConfigDataManager::configBattleMap;
+    if (!maps) return "the stage table is not loaded";
+    const ConfigBattleMapRecord* map = maps->GetRecord(mapId);
+    if (!map) return "no stage has the id " + std::to_string(mapId);
+    const std::string stage = Fill(GameConfig::MAP_PATH, map->template_);
+    auto& res = engine::Resources::Instance();
+    if (!res.Exists(stage)) {
+        return "stage " + std::to_string(mapId) + " (" + map->name + ") has no template " + stage;
+    }
+    for (const char* shared : {GameConfig::PLAYER_TEMPLATE_PATH, GameConfig::NPC_TEMPLATE_PATH,
+                               "InGame/IngameGlobalSetting"}) {
+        if (!res.Exists(shared)) return std::string("the template ") + shared + " is missing";
+    }
+    return {};
+}
+
+}  // namespace auraduel

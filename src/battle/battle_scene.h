@@ -1,0 +1,25 @@
+#pragma once
+// The battle scene (build number SceneIndex::Battle): its fixed objects and its registration,
+// and the check a caller makes before asking for a battle.
+#include <string>
+
+namespace engine {
+class Scene;
+class SceneManager;
+}  // namespace engine
+
+namespace auraduel {
+
+// Creates the scene's fixed objects: the camera "INGAME_CAM" (tagged so), the HUD object
+// (InGameGUI with both panels and the hidden pause button), the on-screen controls holder and
+// the InGameManager that builds the rest of the battle when it starts.
+void BuildBattleScene(engine::Scene& scene);
+// Registers the battle scene under SceneIndex::Battle, named "Battle".
+void RegisterBattleScene(engine::SceneManager& scenes);
+
+// Why a battle between these fighters on this stage cannot be built, in one sentence for the
+// player; empty when it can. Needs the fighter and stage tables loaded; looks up the fighters'
+// tuning assets and the stage template, and the shared fighter and settings templates.
+std::string CheckBattleSetup(int playerId, int npcId, int mapId);
+
+}  // namespace auraduel

@@ -1,0 +1,52 @@
+#pragma once
+// Plays the player's side of a battle like a person would, for demos and soak runs: it closes
+// in, attacks in bursts of button presses (so combos chain), blocks some of the opponent's
+// attacks, charges KI when it is low and far away, and dashes in when the opponent lies open
+// after a hard hit. Plans last a drawn number of frames; every draw goes through
+// engine::Random::Global(), so a seeded run repeats exactly.
+//
+//   input.AddSource<DemoAutopilot>();   // reads the fighters from InGameManager
+//
+// It holds nothing until the opening has handed over to the fighters, and nothing while the
+// player's fighter cannot act (hit, dead, winning). Sample allocates nothing.
+#include <cstdint>
+
+#include "engine/input/input_source.h"
+#include "fighter/state_id.h"
+
+namespace auraduel {
+
+class BaseCharacter;
+
+class DemoAutopilot : public engine::InputSource {
+  public:
+    enum class Plan : int { Wait, Approach, Attack, Block, Charge, Dash };
+
+    // Distances (world units) that shape the play.
+    static constexpr float kMeleeX = 110.0f;  // closer than this in x (and kMeleeY in y): attack
+    static constexpr float kMeleeY = 70.0f;
+    static constexpr float kThreat = 220.0f;  // an opponent attacking within this is blocked
+    static constexpr float kAlignX = 70.0f;   // the stick stays centred inside these
+    static constexpr float kAlignY = 25.0f;
+
+    void Bind(const engine::InputLayout& layout) override;
+    void Sample(engine::InputFrame& frame) override;
+
+    Plan plan() const { return plan_; }
+    // Plans chosen so far, by kind (for tests and the demo's log).
+    int PlanCount(Plan p) const { return planCount_[static_cast<int>(p)]; }
+
+  private:
+    void Decide(const BaseCharacter& me, const BaseCharacter& op);
+    void Begin(Plan p, int frames);
+
+    engine::AxisId horizontal_, vertical_;
+    engine::ButtonId atk_, block_, charge_, teleport_;
+    Plan plan_ = Plan::Wait;
+    int framesLeft_ = 0;
+    int planFrame_ = 0;
+    StateID lastOpponentState_ = StateID::NULL_STATE;
+    int planCount_[6] = {};
+};
+
+}  // namespace auraduel
