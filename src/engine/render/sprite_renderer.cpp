@@ -102,7 +102,10 @@ void SpriteRenderer::SetMaterial(const Material& material) {
 Rect SpriteRenderer::WorldBounds() const {
     const auto& s = sprite();
     if (!s) return {};
-    const Rect local = s->bounds();
+    Rect local = s->bounds();
+    // A flip mirrors the picture about the pivot.
+    if (flipX_) local.x = -local.xMax();
+    if (flipY_) local.y = -local.yMax();
     const Affine2D m = transform().LocalToWorldMatrix();
     const Vector3 corners[4] = {
         m.MultiplyPoint({local.x, local.y}), m.MultiplyPoint({local.xMax(), local.y}),

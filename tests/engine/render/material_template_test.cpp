@@ -163,6 +163,19 @@ TEST_F(RenderTemplates, ASpriteNamedBeforeItsAtlasExistsAppearsWhenRegistered) {
     EXPECT_EQ(r->spritePath(), "LateAtlas/avatar_7");
 }
 
+TEST_F(RenderTemplates, WorldBoundsFollowTheTransformAndTheFlip) {
+    // "dot" is 8 pixels at 16 per unit (0.5 units) with its pivot at the top-left corner.
+    auto* r = GameObject::Create("Bounds")->AddComponent<SpriteRenderer>();
+    r->SetSprite("TestAtlas/dot");
+    r->transform().SetPosition({2, 3, 0});
+    EXPECT_EQ(r->WorldBounds(), (Rect{2, 2.5f, 0.5f, 0.5f}));
+    r->SetFlipX(true);
+    EXPECT_EQ(r->WorldBounds(), (Rect{1.5f, 2.5f, 0.5f, 0.5f})) << "mirrored about the pivot";
+    r->SetFlipX(false);
+    r->transform().SetLocalScale({-2, 1, 1});
+    EXPECT_EQ(r->WorldBounds(), (Rect{1, 2.5f, 1, 0.5f}));
+}
+
 TEST(SpriteLibrary, FindsByAtlasAndNameOrByPath) {
     auto atlas = std::make_shared<SpriteAtlas>("Avatars");
     auto tex = QuadrantTexture();
