@@ -150,6 +150,7 @@ void AudioDevice::TargetGains(const Voice& v, float& left, float& right) const {
 void AudioDevice::Render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard lock(mutex_);
+    renderedFrames_ += frames;
     for (Voice& v : voices_) {
         if (!v.inUse || v.finished || v.params.paused || !v.clip) continue;
         const AudioClip& clip = *v.clip;
@@ -193,6 +194,11 @@ void AudioDevice::Render(float* out, size_t frames) {
         v.gainL = targetL;
         v.gainR = targetR;
     }
+}
+
+uint64_t AudioDevice::renderedFrames() const {
+    std::lock_guard lock(mutex_);
+    return renderedFrames_;
 }
 
 bool AudioDevice::Valid(const VoiceHandle& voice) const {

@@ -86,6 +86,8 @@ class AudioDevice {
     // Mixes `frames` frames of the voices into `out` (interleaved stereo, overwritten) and moves
     // them on. Volume changes ramp over the block, so fades and mutes do not click.
     void Render(float* out, size_t frames);
+    // Frames mixed so far (by the backend's thread, or by Render calls headless).
+    uint64_t renderedFrames() const;
 
     // Voices, for AudioSource. Acquire returns an empty handle (index -1) when every voice is
     // busy with something more important, or when `steal` is false and none is free.
@@ -121,6 +123,7 @@ class AudioDevice {
     std::array<float, kAudioCategoryCount> categoryVolume_{1.0f, 1.0f};
     float masterVolume_ = 1.0f;
     uint64_t serial_ = 0;
+    uint64_t renderedFrames_ = 0;
     mutable std::mutex mutex_;
     std::unique_ptr<Backend> backend_;
 };

@@ -57,6 +57,9 @@ void AudioSource::Play() {
         Stop();
         return;
     }
+    // The voice may still be reading the previous clip: keep it alive until the voice has been
+    // pointed at the new one.
+    std::shared_ptr<const AudioClip> previous = std::move(playing_);
     playing_ = clip;
     time_ = 0.0;
     state_ = State::Playing;

@@ -2,8 +2,10 @@
 // allocation-free steady state.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "audio_test_util.h"
 #include "engine/audio/audio_device.h"
@@ -68,6 +70,12 @@ TEST(AudioBackend, OpensOnTheDummyDriverAndPlaysLikeHeadless) {
     rt.RunFrames(2);
     EXPECT_FALSE(s->isPlaying()) << "a 0.5 s clip is over after 23 frames, sound card or not";
     EXPECT_EQ(log.text(), "");
+
+    // SDL's audio thread really pulls from our mixer (bounded wait for that thread to run).
+    const uint64_t before = device.renderedFrames();
+    for (int i = 0; i < 300 && device.renderedFrames() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(device.renderedFrames(), before);
 }
 
 TEST(AudioBackend, UnusableDriverFallsBackToHeadlessWithOneLine) {
