@@ -39,6 +39,10 @@ void UIInput::PointerCancel(std::int64_t id) {
     Push({UIPointerEvent::Type::Cancel, id, {}});
 }
 
+void UIInput::CancelAll() {
+    Push({UIPointerEvent::Type::CancelAll, 0, {}});
+}
+
 void UIInput::Push(const UIPointerEvent& event) {
     if (queue_.size() >= kQueueCapacity) {
         // Moves of a pointer that has a later move queued add nothing; drop the oldest of them
@@ -74,8 +78,7 @@ void UIInput::OnInputEvent(const InputEvent& event) {
             PointerUp(event.pointer, toDesign(event.position));
             break;
         case InputEvent::Type::FocusLost:
-            for (const PointerState& p : pointers_)
-                if (p.down) PointerCancel(p.id);
+            CancelAll();
             break;
         default:
             break;
@@ -151,6 +154,10 @@ void UIInput::Handle(const UIPointerEvent& e) {
             break;
         case UIPointerEvent::Type::Cancel:
             if (p) Release(*p, false, e.position);
+            break;
+        case UIPointerEvent::Type::CancelAll:
+            for (PointerState& s : pointers_)
+                if (s.down) Release(s, false, e.position);
             break;
     }
     RefreshPressed();

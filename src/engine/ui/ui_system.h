@@ -30,7 +30,7 @@ class UISystem;
 
 // A pointer event in design pixels.
 struct UIPointerEvent {
-    enum class Type : std::uint8_t { Down, Move, Up, Cancel };
+    enum class Type : std::uint8_t { Down, Move, Up, Cancel, CancelAll };
     Type type = Type::Down;
     std::int64_t pointer = 0;
     Vector2 position;
@@ -57,6 +57,8 @@ class UIInput : public InputEventSink {
     void PointerUp(std::int64_t id, Vector2 designPosition);
     // Forgets a pointer without a click (a finger the system took away).
     void PointerCancel(std::int64_t id);
+    // Forgets every pointer down when the event is handled (the window lost focus).
+    void CancelAll();
     void Push(const UIPointerEvent& event);
     // Device events in window pixels (see device_events.h); focus loss cancels every pointer.
     void OnInputEvent(const InputEvent& event) override;
