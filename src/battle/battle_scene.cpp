@@ -1,5 +1,6 @@
 #include "battle/battle_scene.h"
 
+#include "battle/camera_control.h"
 #include "battle/hub.h"
 #include "battle/in_game_gui.h"
 #include "battle/in_game_manager.h"
@@ -38,6 +39,7 @@ std::string CheckFighter(const char* who, int id) {
 void BuildBattleScene(engine::Scene&) {
     engine::GameObject* cam = engine::GameObject::Create("INGAME_CAM");
     cam->SetTag("INGAME_CAM");
+    BuildBattleCameraRig(*cam);
 
     engine::GameObject* hud = engine::GameObject::Create("InGameGUI");
     InGameGUI* gui = hud->AddComponent<InGameGUI>();

@@ -1,22 +1,47 @@
 #pragma once
-// The battle camera controller's interface, as the fighters, skills and the end-of-match sequence
-// call it. The orthographic and perspective controllers derive from it.
+// The battle camera controller: keeps both fighters in view inside the stage's camera limits,
+// frames one fighter for the long skill animations and the end of the match, and passes shakes
+// on to the camera's CameraShake.
 //
-// Stand-in: records the calls; the battle build replaces the bodies (framing, zoom, shake).
+// It sits on the battle scene's object tagged "INGAME_CAM". That object's first child is the
+// skill-highlight effect; the camera and the CameraShake are among its descendants (see
+// BuildBattleCameraRig). Battle setup adds an OrthographicCameraControl or a
+// PerspectiveCameraControl by the stage's camera type and calls SetCameraTarget once both
+// fighters exist; until then the controller does nothing.
+//
+// This base class does no framing of its own: the fighter test harness uses it as a passive
+// stand-in, which is why it counts the calls the fighter code makes.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/transform.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace auraduel {
 
+class CameraShake;
+class MapInfo;
+
 class CameraControl : public engine::Component {
   public:
+    engine::Camera* mainCamera = nullptr;
+    CameraShake* shake = nullptr;
+    engine::Transform* _trans = nullptr;
     engine::Transform* playerP1 = nullptr;
     engine::Transform* npcP2 = nullptr;
+    // The one fighter framed while not showing both; none otherwise.
     engine::Transform* cacheTarget = nullptr;
+    MapInfo* mapInfo = nullptr;
+    // The skill-highlight effect: the first child of the controller's node.
+    engine::GameObject* skillActiveFx = nullptr;
     bool isInitDone = false;
+    // True: frame both fighters; false: frame `cacheTarget`.
     bool showAllTarget = true;
 
-    // Virtual operations in slot order.
+    // Virtual operations in slot order. The base versions only count the call (and
+    // SetCameraTarget sets the targets and isInitDone); the controllers below do the work.
     virtual void SetCameraTarget(engine::Transform* p1, engine::Transform* p2);
     virtual void UpdateOffset();
     virtual void ShakeNormal();
@@ -26,7 +51,7 @@ class CameraControl : public engine::Component {
     virtual void ShowEndGameP1();
     virtual void ShowEndGameP2();
 
-    // What was asked, for tests.
+    // How often each was asked for (tests, and a look in the debugger during a battle).
     int shakeNormalCalls = 0;
     int shakeShortCalls = 0;
     int showAllCalls = 0;
@@ -34,11 +59,48 @@ class CameraControl : public engine::Component {
     float lastShowTargetRotation = 0.0f;
     int showEndGameP1Calls = 0;
     int showEndGameP2Calls = 0;
+
+  protected:
+    // The camera's view, half sizes in world units on the fighters' plane.
+    struct HalfView {
+        float H = 0;
+        float W = 0;
+    };
+    // How the player's horizontal margin is tested and kept: the two controllers differ.
+    struct MarginRule {
+        bool inclusive = false;  // |x1 - mx| >= W - SIZE_PADDING rather than >
+        float inset = 1;         // the player stays SIZE_PADDING - inset inside the edge
+    };
+
+    // Step 1 of SetCameraTarget shared by both controllers: finds the camera, the shake, the
+    // stage data and the highlight, and places the node at the stage's start point. False
+    // (with one log line) when the stage data is missing, which leaves the controller passive.
+    bool FindRig(engine::Vector3 highlightScale);
+    // The both-fighters target point for the view `v` (steps 2 to 6). `wantsZoomOut` tells
+    // whether the fighters are too far apart for the close framing (step 1).
+    engine::Vector3 BothFightersTarget(HalfView v, float minCamWidth, float minCamHeight,
+                                       MarginRule rule, float sizePadding, float topPadding,
+                                       float bottomPadding, bool& wantsZoomOut) const;
+    // One fighter's point kept inside the limits.
+    engine::Vector3 OneFighterTarget(HalfView v) const;
+    // Moves the node towards `target` by at most `maxStep` world units.
+    void StepTowards(engine::Vector3 target, float maxStep);
+    // Shows or hides the highlight, turned to `rotation` degrees.
+    void SetHighlight(bool show, float rotation);
+    // Keeps a centre on one axis so the view [c - half, c + half] stays inside [lo, hi]; the
+    // high limit wins when the view is larger than the range.
+    static float KeepInside(float centre, float half, float lo, float hi);
 };
 
-// The two controllers battle setup chooses between by the stage's camera type. Stand-ins: they
-// behave as the base until the camera work lands.
-class PerspectiveCameraControl : public CameraControl {};
-class OrthographicCameraControl : public CameraControl {};
+// Gives a bare "INGAME_CAM" object what the controllers look for: the highlight effect as its
+// first child (hidden) and a child with the Camera and the CameraShake. The shake's node sits
+// under a scaled node so that its jitter, authored in small units, moves the camera a few world
+// units while its tilt stays a fraction of a degree. Returns the camera. Meant for an object
+// without children: the highlight has to be the first.
+engine::Camera* BuildBattleCameraRig(engine::GameObject& camRoot);
 
 }  // namespace auraduel
+
+// The two controllers, so that code choosing between them needs one include.
+#include "battle/orthographic_camera_control.h"
+#include "battle/perspective_camera_control.h"

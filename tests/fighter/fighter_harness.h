@@ -26,6 +26,7 @@
 #include "battle/in_game_manager.h"
 #include "battle/ingame_global_setting.h"
 #include "battle/map_info.h"
+#include "battle/stage_components.h"
 #include "common/game_enums.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -92,6 +93,7 @@ class FighterHarness {
 
         engine::Resources::Instance().SetRoot(options_.resourceRoot);
         RegisterFighterComponents();
+        RegisterStageComponents();
 
         savedPower_ = ConfigDataManager::configWarriorPower;
         savedBoss_ = ConfigDataManager::configBoss;

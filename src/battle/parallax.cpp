@@ -1,0 +1,51 @@
+#include "battle/parallax.h"
+
+#include "battle/camera_control.h"
+#include "battle/map_info.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/component_registry.h"
+
+namespace auraduel {
+
+void Parallax::Start() {
+    renderer = GetComponent<engine::SpriteRenderer>();
+}
+
+void Parallax::Update() {
+    offset.x = static_cast<float>(runtime().clock().time) * speed;
+    if (renderer) renderer->material().SetMainTextureOffset(offset);
+}
+
+void Parallax::Deserialize(engine::ComponentReader& reader) {
+    reader.Read("speed", speed);
+    reader.Read("offset", offset);
+}
+
+void ParallaxLayer::Awake() {
+    authored_ = transform().localPosition();
+}
+
+engine::Vector3 ParallaxLayer::PositionFor(engine::Vector3 camera, engine::Vector3 start) const {
+    return {authored_.x + (camera.x - start.x) * factor.x,
+            authored_.y + (camera.y - start.y) * factor.y, authored_.z};
+}
+
+void ParallaxLayer::LateUpdate() {
+    // The controller is added after the stage is built, so it is looked for until it appears.
+    if (!camera_) {
+        engine::GameObject* cam = runtime().FindWithTag("INGAME_CAM");
+        camera_ = cam ? cam->GetComponent<CameraControl>() : nullptr;
+        if (!camera_) return;
+    }
+    const CameraControl& c = *camera_;
+    if (!c.isInitDone || !c.mapInfo) return;
+    transform().SetLocalPosition(
+        PositionFor(c.transform().position(), c.mapInfo->cameraStartPoint));
+}
+
+void ParallaxLayer::Deserialize(engine::ComponentReader& reader) {
+    reader.Read("factor", factor);
+}
+
+}  // namespace auraduel

@@ -1,0 +1,59 @@
+#pragma once
+// Stage scenery that moves with time or with the camera.
+//
+// Parallax scrolls the texture of the sprite on its object: the material's main texture offset
+// is (time since the game started × speed, 0), so a sprite whose texture wraps (a sky band, a
+// cloud strip, water) drifts endlessly. Template component "Parallax", fields: "speed"
+// (texture widths per second, default 0.5), "offset" ([x, y], its y is kept).
+//
+// ParallaxLayer moves its node with the battle camera by a factor per axis, so a flat
+// (orthographic) stage gets depth: 0 stays put like the ground the fighters stand on, 1 travels
+// with the camera like the far sky, values between lag behind it. Its local position is the
+// authored one plus (camera - the stage's cameraStartPoint) × factor (stage nodes are not scaled,
+// so local and world offsets agree), once the camera controller has its targets; before that it
+// stays where it was authored. On a perspective stage depth does this
+// by itself and layers need none. Template component "ParallaxLayer", field: "factor" ([x, y]).
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class ComponentReader;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace auraduel {
+
+class CameraControl;
+
+class Parallax : public engine::Component {
+  public:
+    float speed = 0.5f;
+    engine::Vector2 offset{0, 0};
+    engine::SpriteRenderer* renderer = nullptr;
+
+    void Deserialize(engine::ComponentReader& reader);
+
+  protected:
+    void Start() override;
+    void Update() override;
+};
+
+class ParallaxLayer : public engine::Component {
+  public:
+    engine::Vector2 factor{0, 0};
+
+    // The local position for a camera at `camera` when the stage's camera starts at `start`.
+    engine::Vector3 PositionFor(engine::Vector3 camera, engine::Vector3 start) const;
+
+    void Deserialize(engine::ComponentReader& reader);
+
+  protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+  private:
+    engine::Vector3 authored_;
+    engine::Ref<CameraControl> camera_;
+};
+
+}  // namespace auraduel

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the battle camera's and the stage scenery's template components: CameraShake,
+// Parallax, ParallaxLayer, ParallaxSpr and StageObjectMove. Called at boot next to
+// RegisterFighterComponents.
+namespace auraduel {
+
+void RegisterStageComponents();
+
+}  // namespace auraduel
