@@ -191,7 +191,7 @@ void UIImage::Deserialize(ComponentReader& reader) {
     DeserializeGraphic(reader);
     std::string path;
     if (reader.Read("sprite", path)) SetSprite(std::string_view(path));
-    ui_detail::ReadEnum<ImageType>(reader, "type",
+    ui_detail::ReadEnum<ImageType>(reader, "imageType",
                                    {{"Simple", ImageType::Simple},
                                     {"Sliced", ImageType::Sliced},
                                     {"Filled", ImageType::Filled}},

@@ -7,7 +7,7 @@
 //   "color": colour                tint; default white
 //   "raycastTarget": bool          catches pointers (and so blocks what lies below); default true
 //   "preserveAspect": bool         fit the sprite's aspect inside the rectangle, centred
-//   "type": "Simple" | "Sliced" | "Filled"
+//   "imageType": "Simple" | "Sliced" | "Filled"   ("type" names the component)
 //   "fillMethod": "Horizontal"     (the only method)
 //   "fillOrigin": "Left" | "Right" the side the bar grows from
 //   "fillAmount": 0..1             share of the width shown, for HP and KI bars
