@@ -1,0 +1,435 @@
+#include "engine/art/art_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+namespace {
+
+ArtPicture PlaceholderPicture(const ArtPicture* authored, Vector2 size) {
+    if (authored && !authored->image.empty()) {
+        if (size.x <= 0) return *authored;
+        // The authored placeholder scaled (nearest) into the wanted size, centred.
+        const Image& src = authored->image;
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        const float k =
+            std::min(static_cast<float>(w) / src.width(), static_cast<float>(h) / src.height());
+        Image out(w, h);
+        const float ox = (w - src.width() * k) * 0.5f, oy = (h - src.height() * k) * 0.5f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>(std::floor((x + 0.5f - ox) / k));
+                const int sy = static_cast<int>(std::floor((y + 0.5f - oy) / k));
+                out.SetPixel(x, y, src.GetPixel(sx, sy));
+            }
+        ArtPicture pic;
+        pic.image = std::move(out);
+        pic.pixelsPerUnit = authored->pixelsPerUnit * k;
+        return pic;
+    }
+    const std::shared_ptr<const Sprite> missing = ArtLibrary::MissingSprite();
+    ArtPicture pic;
+    pic.image = missing->texture()->image();
+    pic.pixelsPerUnit = missing->pixelsPerUnit();
+    return pic;
+}
+
+std::string Key(const void* p, std::string_view rest) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p|", p);
+    return std::string(buf) + std::string(rest);
+}
+
+}  // namespace
+
+bool FormatRecordName(std::string_view pattern, const nlohmann::json& record, std::string& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < pattern.size()) {
+        const size_t open = pattern.find('{', i);
+        if (open == std::string_view::npos) {
+            out.append(pattern.substr(i));
+            break;
+        }
+        const size_t close = pattern.find('}', open);
+        if (close == std::string_view::npos) return false;
+        out.append(pattern.substr(i, open - i));
+        const std::string field(pattern.substr(open + 1, close - open - 1));
+        if (!record.is_object()) return false;
+        auto it = record.find(field);
+        if (it == record.end()) return false;
+        if (it->is_string())
+            out += it->get<std::string>();
+        else if (it->is_number_integer())
+            out += std::to_string(it->get<long long>());
+        else
+            return false;
+        i = close + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<ArtCatalog> ArtCatalog::FromJson(const nlohmann::json& json,
+                                                 std::string_view path) {
+    if (!Resources::CheckAssetType(json, "ArtCatalog", path)) return nullptr;
+    std::string why;
+    auto c = Parse(json, &why);
+    if (!c) Log::Error("ArtCatalog '" + std::string(path) + "': " + why);
+    return c;
+}
+
+std::shared_ptr<ArtCatalog> ArtCatalog::Parse(const nlohmann::json& json, std::string* why) {
+    auto fail = [&](const std::string& text) -> std::shared_ptr<ArtCatalog> {
+        if (why) *why = text;
+        return nullptr;
+    };
+    if (!json.is_object()) return fail("a catalog must be a JSON object");
+    auto c = std::make_shared<ArtCatalog>();
+    auto str = [&](const nlohmann::json& j, const char* key, std::string& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    if (!str(json, "placeholder", c->placeholder)) return fail("placeholder must be a path");
+    if (!str(json, "fighterAtlas", c->fighterAtlas)) return fail("fighterAtlas must be a name");
+    if (auto it = json.find("fighterScale"); it != json.end()) {
+        if (!it->is_number() || it->get<float>() <= 0) return fail("fighterScale must be > 0");
+        c->fighterScale = it->get<float>();
+    }
+    if (auto it = json.find("puppets"); it != json.end()) {
+        if (!it->is_array()) return fail("puppets must be an array of paths");
+        for (const auto& p : *it) {
+            if (!p.is_string()) return fail("puppets must be an array of paths");
+            c->puppets.push_back(p.get<std::string>());
+        }
+    }
+    if (auto it = json.find("portraits"); it != json.end()) {
+        if (!it->is_object()) return fail("portraits must be an object");
+        Portraits p;
+        if (!str(*it, "table", p.table) || p.table.empty())
+            return fail("portraits.table must name a table");
+        if (!str(*it, "name", p.name) || !str(*it, "form", p.form) ||
+            !str(*it, "placeholderName", p.placeholderName))
+            return fail("portraits.name, form and placeholderName must be strings");
+        auto atl = it->find("atlases");
+        if (atl == it->end() || !atl->is_object() || atl->empty())
+            return fail("portraits.atlases must be {atlas: still}");
+        for (auto a = atl->begin(); a != atl->end(); ++a) {
+            if (!a->is_string())
+                return fail("portraits.atlases." + a.key() + " must be a still name");
+            p.atlases.emplace_back(a.key(), a->get<std::string>());
+        }
+        c->portraits = std::move(p);
+    }
+    if (auto it = json.find("atlases"); it != json.end()) {
+        if (!it->is_object()) return fail("atlases must be {atlas: {sprite: description}}");
+        for (auto a = it->begin(); a != it->end(); ++a) {
+            if (!a->is_object()) return fail("atlases." + a.key() + " must be an object");
+            std::vector<Entry> entries;
+            for (auto e = a->begin(); e != a->end(); ++e) {
+                Entry entry;
+                entry.name = e.key();
+                const std::string where = "atlases." + a.key() + "." + e.key();
+                if (e->is_string()) {
+                    entry.sprite = *e;
+                } else if (e->is_object() && e->contains("sprite")) {
+                    entry.sprite = (*e)["sprite"];
+                    if (auto p = e->find("palette"); p != e->end()) {
+                        if (!p->is_object()) return fail(where + ".palette must be an object");
+                        entry.palette = *p;
+                    }
+                    if (auto s = e->find("scale"); s != e->end()) {
+                        if (!s->is_number() || s->get<float>() <= 0)
+                            return fail(where + ".scale must be > 0");
+                        entry.scale = s->get<float>();
+                    }
+                } else {
+                    return fail(where + " must be a path or {\"sprite\": ...}");
+                }
+                entries.push_back(std::move(entry));
+            }
+            c->atlases.emplace_back(a.key(), std::move(entries));
+        }
+    }
+    return c;
+}
+
+ArtLibrary& ArtLibrary::Instance() {
+    static ArtLibrary library;
+    return library;
+}
+
+void ArtLibrary::Fail(std::string text) {
+    Log::Error("[Art] " + text);
+    failures_.push_back(std::move(text));
+}
+
+void ArtLibrary::Clear() {
+    atlases_.clear();
+    puppets_.clear();
+    partCache_.clear();
+    spriteCache_.clear();
+    failures_.clear();
+}
+
+std::shared_ptr<const Sprite> ArtLibrary::MissingSprite() {
+    static const std::shared_ptr<const Sprite> sprite = [] {
+        Image img(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                img.SetPixel(
+                    x, y, ((x / 4) + (y / 4)) % 2 ? Rgba8{255, 0, 255, 255} : Rgba8{0, 0, 0, 255});
+        auto tex = Texture::Create(std::move(img), "art_missing");
+        return std::make_shared<const Sprite>("missing", tex, RectInt{}, Vector2{0.5f, 0.5f}, 0.4f);
+    }();
+    return sprite;
+}
+
+bool ArtLibrary::LoadCatalog(std::string_view path, bool registerAtlases) {
+    auto catalog = Resources::Instance().Load<ArtCatalog>(path);
+    if (!catalog) return false;
+    Build(*catalog, registerAtlases);
+    return true;
+}
+
+std::shared_ptr<SpriteAtlas> PackPictures(const std::string& atlasName,
+                                          std::vector<std::pair<std::string, ArtPicture>> pictures,
+                                          int maxWidth) {
+    auto atlas = std::make_shared<SpriteAtlas>(atlasName);
+    if (pictures.empty()) return atlas;
+    std::vector<size_t> order(pictures.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int ha = pictures[a].second.image.height(), hb = pictures[b].second.image.height();
+        return ha != hb ? ha > hb : pictures[a].first < pictures[b].first;
+    });
+    constexpr int kGap = 2;
+    std::vector<RectInt> rects(pictures.size());
+    int x = kGap, y = kGap, rowH = 0, width = 0;
+    for (size_t i : order) {
+        const Image& img = pictures[i].second.image;
+        if (x > kGap && x + img.width() + kGap > maxWidth) {
+            x = kGap;
+            y += rowH + kGap;
+            rowH = 0;
+        }
+        rects[i] = {x, y, img.width(), img.height()};
+        x += img.width() + kGap;
+        rowH = std::max(rowH, img.height());
+        width = std::max(width, x);
+    }
+    const int height = y + rowH + kGap;
+    Image page(width, height);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        page.Blit(pictures[i].second.image, rects[i].x, rects[i].y);
+    auto tex = Texture::Create(std::move(page), atlasName);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        atlas->Add(pictures[i].first, tex, rects[i], pictures[i].second.pivot,
+                   pictures[i].second.pixelsPerUnit);
+    return atlas;
+}
+
+std::shared_ptr<SpriteAtlas> ArtLibrary::Pack(
+    const std::string& atlasName, std::vector<std::pair<std::string, ArtPicture>>& pictures) {
+    auto atlas = PackPictures(atlasName, std::move(pictures));
+    atlases_[atlasName] = atlas;
+    return atlas;
+}
+
+void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
+    atlases_.clear();
+    puppets_.clear();
+    partCache_.clear();
+
+    std::optional<ArtPicture> placeholder;
+    if (!catalog.placeholder.empty()) {
+        std::string why;
+        if (auto desc = Resources::Instance().Load<ArtSprite>(catalog.placeholder)) {
+            placeholder = desc->Render(nullptr, 1.0f, &why);
+            if (!placeholder) Fail("placeholder '" + catalog.placeholder + "': " + why);
+        } else {
+            Fail("placeholder '" + catalog.placeholder + "' did not load");
+        }
+    }
+    const ArtPicture* authoredPlaceholder = placeholder ? &*placeholder : nullptr;
+
+    for (const std::string& path : catalog.puppets) {
+        if (auto p = Resources::Instance().Load<Puppet>(path))
+            puppets_.push_back(p);
+        else
+            Fail("puppet '" + path + "' did not load");
+    }
+
+    // Part sprites of every form.
+    {
+        std::vector<std::pair<std::string, ArtPicture>> pictures;
+        std::vector<std::pair<std::shared_ptr<const Puppet>, std::string>> forms;
+        for (const auto& puppet : puppets_) {
+            for (const std::string& form : puppet->formOrder()) {
+                std::string why;
+                auto parts = puppet->RenderParts(form, catalog.fighterScale, &why);
+                if (!parts) {
+                    Fail("form '" + form + "': " + why);
+                    continue;
+                }
+                for (auto& p : *parts)
+                    pictures.emplace_back(form + "." + p.part, std::move(p.picture));
+                forms.emplace_back(puppet, form);
+            }
+        }
+        auto atlas = Pack(catalog.fighterAtlas, pictures);
+        for (const auto& [puppet, form] : forms) {
+            auto sprites = std::make_shared<PartSprites>();
+            sprites->rig = puppet->rig();
+            for (const auto& part : puppet->rig()->parts())
+                if (auto s = atlas->GetSprite(form + "." + part.name))
+                    sprites->parts[part.name] = s;
+            partCache_[Key(puppet.get(), form)] = sprites;
+        }
+    }
+
+    if (catalog.portraits) {
+        const ArtCatalog::Portraits& pc = *catalog.portraits;
+        auto table = Resources::Instance().LoadJson(pc.table);
+        const nlohmann::json* records = nullptr;
+        if (!table)
+            Fail("portrait table '" + pc.table + "' did not load");
+        else if (auto it = table->find("records"); it == table->end() || !it->is_array())
+            Fail("portrait table '" + pc.table + "' has no \"records\" array");
+        else
+            records = &*it;
+        for (const auto& [atlasName, stillName] : pc.atlases) {
+            std::vector<std::pair<std::string, ArtPicture>> pictures;
+            Vector2 stillSize{0, 0};
+            for (size_t i = 0; records && i < records->size(); ++i) {
+                const nlohmann::json& rec = (*records)[i];
+                std::string name, form;
+                if (!FormatRecordName(pc.name, rec, name) ||
+                    !FormatRecordName(pc.form, rec, form)) {
+                    Fail(pc.table + " record " + std::to_string(i) + " lacks a field of '" +
+                         pc.name + "' or '" + pc.form + "'");
+                    continue;
+                }
+                std::optional<ArtPicture> pic;
+                std::string why = "no puppet has the form '" + form + "'";
+                if (auto puppet = FindPuppetOfForm(form)) {
+                    if (auto still = puppet->FindStill(stillName)) {
+                        stillSize = still->size;
+                        pic = puppet->RenderStill(form, *still, &why);
+                    } else {
+                        why = "the puppet has no still '" + stillName + "'";
+                    }
+                }
+                if (!pic) {
+                    Fail(atlasName + "/" + name + ": " + why);
+                    pic = PlaceholderPicture(authoredPlaceholder, stillSize);
+                }
+                pictures.emplace_back(name, std::move(*pic));
+            }
+            pictures.emplace_back(pc.placeholderName,
+                                  PlaceholderPicture(authoredPlaceholder, stillSize));
+            Pack(atlasName, pictures);
+        }
+    }
+
+    for (const auto& [atlasName, entries] : catalog.atlases) {
+        std::vector<std::pair<std::string, ArtPicture>> pictures;
+        for (const ArtCatalog::Entry& e : entries) {
+            std::string why;
+            std::shared_ptr<const ArtSprite> desc;
+            if (e.sprite.is_string()) {
+                desc = Resources::Instance().Load<ArtSprite>(e.sprite.get<std::string>());
+                if (!desc) why = "'" + e.sprite.get<std::string>() + "' did not load";
+            } else {
+                desc = ArtSprite::Parse(e.sprite, &why);
+            }
+            std::optional<ArtPicture> pic;
+            if (desc) {
+                std::optional<ArtPalette> pal;
+                if (e.palette.is_object()) pal = ArtPalette::FromJson(e.palette, &why);
+                pic = desc->Render(pal ? &*pal : nullptr, e.scale, &why);
+            }
+            if (!pic) {
+                Fail(atlasName + "/" + e.name + ": " + why);
+                pic = PlaceholderPicture(authoredPlaceholder, {0, 0});
+            }
+            pictures.emplace_back(e.name, std::move(*pic));
+        }
+        Pack(atlasName, pictures);
+    }
+
+    if (registerAtlases)
+        for (const auto& [name, atlas] : atlases_) SpriteLibrary::Instance().RegisterAtlas(atlas);
+}
+
+std::shared_ptr<SpriteAtlas> ArtLibrary::atlas(std::string_view name) const {
+    auto it = atlases_.find(name);
+    return it == atlases_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ArtLibrary::atlasNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, a] : atlases_) out.push_back(name);
+    return out;
+}
+
+std::shared_ptr<const Puppet> ArtLibrary::FindPuppetOfForm(std::string_view form) const {
+    for (const auto& p : puppets_)
+        if (p->FindForm(form)) return p;
+    return nullptr;
+}
+
+std::shared_ptr<const ArtLibrary::PartSprites> ArtLibrary::PuppetSprites(
+    const std::shared_ptr<const Puppet>& puppet, std::string_view form) {
+    if (!puppet || !puppet->FindForm(form)) return nullptr;
+    const std::string key = Key(puppet.get(), form);
+    if (auto it = partCache_.find(key); it != partCache_.end()) return it->second;
+    auto sprites = std::make_shared<PartSprites>();
+    sprites->rig = puppet->rig();
+    std::string why;
+    auto parts = puppet->RenderParts(form, 1.0f, &why);
+    if (!parts) {
+        Fail("form '" + std::string(form) + "': " + why);
+        for (const auto& part : puppet->rig()->parts()) sprites->parts[part.name] = MissingSprite();
+    } else {
+        std::vector<std::pair<std::string, ArtPicture>> pictures;
+        for (auto& p : *parts) pictures.emplace_back(p.part, std::move(p.picture));
+        auto atlas = PackPictures("puppet_" + std::string(form), std::move(pictures));
+        for (const auto& part : puppet->rig()->parts())
+            if (auto s = atlas->GetSprite(part.name)) sprites->parts[part.name] = s;
+    }
+    partCache_[key] = sprites;
+    return sprites;
+}
+
+std::shared_ptr<const Sprite> ArtLibrary::RenderSprite(std::string_view path,
+                                                       const ArtPalette* palette, float scale) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "|%.4f|%llx", static_cast<double>(scale),
+                  static_cast<unsigned long long>(palette ? palette->Fingerprint() : 0));
+    const std::string key = std::string(path) + buf;
+    if (auto it = spriteCache_.find(key); it != spriteCache_.end()) return it->second;
+    std::shared_ptr<const Sprite> sprite;
+    std::string why = "did not load";
+    if (auto desc = Resources::Instance().Load<ArtSprite>(path)) {
+        if (auto pic = desc->Render(palette, scale, &why)) {
+            auto tex = Texture::Create(std::move(pic->image), std::string(path));
+            sprite = std::make_shared<const Sprite>(std::string(path), tex, RectInt{}, pic->pivot,
+                                                    pic->pixelsPerUnit);
+        }
+    }
+    if (!sprite) {
+        Fail("'" + std::string(path) + "': " + why);
+        sprite = MissingSprite();
+    }
+    spriteCache_[key] = sprite;
+    return sprite;
+}
+
+}  // namespace engine

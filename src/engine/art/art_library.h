@@ -1,0 +1,125 @@
+#pragma once
+// Generated art, by name: builds the atlases an art catalog describes, caches them, and
+// registers them with the SpriteLibrary.
+//
+// "$type": "ArtCatalog" (assets/Art/Catalog.json) lists the puppets, the still pictures made
+// from them for every record of a table ("{avatar}_{id}" in the atlases "avatars" and
+// "fullbody", plus the placeholder "000000"), the puppets' part sprites (atlas "fighters",
+// sprites "{form}.{Part}"), and atlases of plain descriptions (effects, stage scenery). See
+// docs/art.md.
+//
+//   engine::ArtLibrary::Instance().LoadCatalog("Art/Catalog");   // at boot, after SetRoot
+//   auto s = engine::SpriteLibrary::Instance().FindSprite("avatars", "ryvan_10000000");
+//
+// A description that does not load or paint gives one log line and the visible placeholder
+// sprite in its place; nothing stops the build. Game thread only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/art/art_sprite.h"
+#include "engine/art/puppet.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class ArtCatalog {
+  public:
+    // A named picture of an atlas: a description (path or inline), a palette over its own and
+    // a render scale.
+    struct Entry {
+        std::string name;
+        nlohmann::json sprite;
+        nlohmann::json palette;
+        float scale = 1.0f;
+    };
+    // Still pictures for every record of a table.
+    struct Portraits {
+        std::string table;
+        std::string name = "{avatar}_{id}";
+        std::string form = "{config_asset}";
+        std::string placeholderName = "000000";
+        // atlas name → still name in the puppets
+        std::vector<std::pair<std::string, std::string>> atlases;
+    };
+
+    static std::shared_ptr<ArtCatalog> FromJson(const nlohmann::json& json, std::string_view path);
+    static std::shared_ptr<ArtCatalog> Parse(const nlohmann::json& json, std::string* why);
+
+    std::vector<std::string> puppets;  // resource paths
+    std::string placeholder;           // description of the placeholder picture
+    std::string fighterAtlas = "fighters";
+    float fighterScale = 1.0f;
+    std::optional<Portraits> portraits;
+    std::vector<std::pair<std::string, std::vector<Entry>>> atlases;
+};
+
+// Fills "{field}" in `pattern` from a table record's fields (strings as they are, numbers in
+// decimal). False when a field is absent.
+bool FormatRecordName(std::string_view pattern, const nlohmann::json& record, std::string& out);
+
+class ArtLibrary {
+  public:
+    ArtLibrary() = default;
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+    // The game's library (what PuppetSkin and the boot code use).
+    static ArtLibrary& Instance();
+
+    // Loads the catalog at `path`, builds everything and registers the atlases with the
+    // SpriteLibrary. False when the catalog itself does not load (the failures of single
+    // descriptions only log and leave placeholders).
+    bool LoadCatalog(std::string_view path, bool registerAtlases = true);
+    void Build(const ArtCatalog& catalog, bool registerAtlases = true);
+
+    // An atlas built here, or none.
+    std::shared_ptr<SpriteAtlas> atlas(std::string_view name) const;
+    std::vector<std::string> atlasNames() const;
+
+    // The part sprites of a puppet's form, rendered on first use and cached (by puppet and
+    // form). Parts whose pictures failed are the placeholder; an unknown form gives none.
+    struct PartSprites {
+        std::shared_ptr<const PuppetRig> rig;
+        std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> parts;
+    };
+    std::shared_ptr<const PartSprites> PuppetSprites(const std::shared_ptr<const Puppet>& puppet,
+                                                     std::string_view form);
+    // Puppets of the loaded catalog that have a form of this name; null when none.
+    std::shared_ptr<const Puppet> FindPuppetOfForm(std::string_view form) const;
+
+    // A description rendered alone into a sprite of its own texture, cached by (path, palette,
+    // scale). The placeholder when it fails.
+    std::shared_ptr<const Sprite> RenderSprite(std::string_view path,
+                                               const ArtPalette* palette = nullptr,
+                                               float scale = 1.0f);
+
+    // Magenta and black squares: what a failed description shows. Always available.
+    static std::shared_ptr<const Sprite> MissingSprite();
+    // Every failure logged since the last Clear (tests, the asset checker).
+    const std::vector<std::string>& failures() const { return failures_; }
+    void Clear();
+
+  private:
+    void Fail(std::string text);
+    std::shared_ptr<SpriteAtlas> Pack(const std::string& atlasName,
+                                      std::vector<std::pair<std::string, ArtPicture>>& pictures);
+
+    std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases_;
+    std::vector<std::shared_ptr<const Puppet>> puppets_;
+    std::map<std::string, std::shared_ptr<const PartSprites>, std::less<>> partCache_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache_;
+    std::vector<std::string> failures_;
+};
+
+// Packs pictures into one texture (rows of decreasing height, 2 transparent pixels between
+// them) and returns an atlas of sprites cut from it. Deterministic for the same input.
+std::shared_ptr<SpriteAtlas> PackPictures(const std::string& atlasName,
+                                          std::vector<std::pair<std::string, ArtPicture>> pictures,
+                                          int maxWidth = 2048);
+
+}  // namespace engine
