@@ -89,6 +89,10 @@ Graphic* Button::targetGraphic() const {
     return GetComponent<Graphic>();
 }
 
+void Button::SetTargetGraphic(Graphic* graphic) {
+    targetGraphic_ = graphic;
+}
+
 void Button::SetPressState(bool held, bool over) {
     held_ = held;
     pressed_ = held && over;

@@ -48,7 +48,7 @@ class Button : public Component {
     Color disabledColor() const { return disabledColor_; }
     void SetDisabledColor(Color c) { disabledColor_ = c; }
     Graphic* targetGraphic() const;
-    void SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
+    void SetTargetGraphic(Graphic* graphic);
 
     // Held by a pointer that is over it now.
     bool isPressed() const { return pressed_; }
