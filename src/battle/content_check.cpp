@@ -1,0 +1,540 @@
+#include "battle/content_check.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "battle/battle_runner.h"
+#include "battle/ingame_global_setting.h"
+#include "battle/map_info.h"
+#include "common/enum_names.h"
+#include "common/game_config.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/resources.h"
+#include "fighter/animation_index.h"
+#include "fighter/base_character.h"
+#include "fighter/character_info.h"
+#include "services/config_tables.h"
+
+namespace auraduel {
+
+namespace {
+
+std::string Fill(const char* pattern, const std::string& value) {
+    std::string out = pattern;
+    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+// Log lines of warning level and above written while it lives; the game's loaders report what
+// is wrong with an asset there and nowhere else.
+class FaultLog {
+  public:
+    FaultLog() {
+        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) lines_.emplace_back(line);
+        });
+    }
+    ~FaultLog() { engine::Log::SetSink(std::move(previous_)); }
+    FaultLog(const FaultLog&) = delete;
+    FaultLog& operator=(const FaultLog&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    // The captured lines joined with " | ", or `otherwise` when there are none.
+    std::string Text(std::string_view otherwise = "") const {
+        if (lines_.empty()) return std::string(otherwise);
+        std::string out;
+        for (const std::string& l : lines_) out += (out.empty() ? "" : " | ") + l;
+        return out;
+    }
+
+  private:
+    std::vector<std::string> lines_;
+    engine::Log::Sink previous_;
+};
+
+// Who starts a battle with a record: "story stage 3 \"A Rival's Grin\"", "boss 1", ...
+using References = std::map<int, std::vector<std::string>>;
+
+std::string JoinReferences(const std::vector<std::string>& refs) {
+    std::string out;
+    const size_t shown = std::min<size_t>(refs.size(), 4);
+    for (size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + refs[i];
+    if (refs.size() > shown) out += " and " + std::to_string(refs.size() - shown) + " more";
+    return out;
+}
+
+class Checker {
+  public:
+    Checker(const ContentCheckOptions& options, ContentReport& report)
+        : options_(options), report_(report), res_(engine::Resources::Instance()) {}
+
+    void Run() {
+        if (!LoadTables()) return;
+        CollectReferences();
+        CheckSharedTemplates();
+        CheckPlaceholders();
+        for (const ConfigWarriorRecord& w : warriors_->records) CheckFighter(w);
+        for (const ConfigBattleMapRecord& m : maps_->records) CheckStage(m);
+    }
+
+  private:
+    void Error(std::string subject, std::string asset, std::string message) {
+        report_.errors.push_back({std::move(subject), std::move(asset), std::move(message)});
+    }
+
+    template <class Table>
+    std::shared_ptr<const Table> LoadTable() {
+        const std::string path(Table::kResourcePath);
+        FaultLog log;
+        std::shared_ptr<const Table> table = res_.Load<Table>(path);
+        if (!table) Error("tables", path, log.Text("the table does not load"));
+        return table;
+    }
+
+    bool LoadTables() {
+        warriors_ = LoadTable<ConfigWarrior>();
+        powers_ = LoadTable<ConfigWarriorPower>();
+        challenges_ = LoadTable<ConfigChallenges>();
+        bosses_ = LoadTable<ConfigBoss>();
+        maps_ = LoadTable<ConfigBattleMap>();
+        LoadTable<ConfigGameMode>();
+        // Without the fighters or the stages there is nothing to walk; the other tables only
+        // add references.
+        return warriors_ && maps_;
+    }
+
+    void AddFighterRef(int id, std::string who) {
+        if (!warriors_->GetRecord(id)) {
+            Error("battle", std::string(ConfigWarrior::kResourcePath),
+                  who + " starts a battle with fighter " + std::to_string(id) +
+                      ", which has no record");
+            return;
+        }
+        std::vector<std::string>& refs = fighterRefs_[id];
+        if (refs.empty() || refs.back() != who) refs.push_back(std::move(who));
+    }
+    void AddStageRef(int id, std::string who) {
+        if (!maps_->GetRecord(id)) {
+            Error(
+                "battle", std::string(ConfigBattleMap::kResourcePath),
+                who + " starts a battle on stage " + std::to_string(id) + ", which has no record");
+            return;
+        }
+        std::vector<std::string>& refs = stageRefs_[id];
+        if (refs.empty() || refs.back() != who) refs.push_back(std::move(who));
+    }
+
+    void CollectReferences() {
+        if (challenges_) {
+            for (const ConfigChallengesRecord& c : challenges_->records) {
+                // Stages are shown to the player from 1.
+                const std::string who =
+                    "story stage " + std::to_string(c.id + 1) + " \"" + c.name + "\"";
+                AddFighterRef(c.player_id, who);
+                AddFighterRef(c.enemy_id, who);
+                AddStageRef(c.map_id, who);
+            }
+        }
+        if (bosses_) {
+            // The boss record's map is not read: the player picks the stage.
+            for (const ConfigBossRecord& b : bosses_->records) {
+                AddFighterRef(b.boss_id, "boss " + std::to_string(b.id + 1));
+            }
+        }
+        for (const ContentCheckOptions::Battle& b : options_.defaultBattles) {
+            AddFighterRef(b.playerId, "the default battle");
+            AddFighterRef(b.npcId, "the default battle");
+            AddStageRef(b.mapId, "the default battle");
+        }
+    }
+
+    // Builds a template and reports every warning or error line it logs.
+    engine::GameObject* Build(const std::string& subject, const std::string& path) {
+        FaultLog log;
+        engine::GameObject* go = res_.Instantiate(path);
+        if (!go) {
+            Error(subject, path, log.Text("the template does not build"));
+            return nullptr;
+        }
+        for (const std::string& line : log.lines()) Error(subject, path, line);
+        return go;
+    }
+
+    void CheckSharedTemplates() {
+        const std::string subject = "battle setup";
+        for (const char* path : {GameConfig::PLAYER_TEMPLATE_PATH, GameConfig::NPC_TEMPLATE_PATH}) {
+            engine::GameObject* go = Build(subject, path);
+            if (!go) continue;
+            if (!go->GetComponent<BaseCharacter>()) {
+                Error(subject, path, "the template's root carries no fighter component");
+            }
+            fighterTemplates_.push_back(&go->transform());
+        }
+        const std::string settingsPath = "InGame/IngameGlobalSetting";
+        if (engine::GameObject* go = Build(subject, settingsPath)) {
+            const IngameGlobalSetting* s = go->GetComponent<IngameGlobalSetting>();
+            if (!s) {
+                Error(subject, settingsPath, "the template carries no IngameGlobalSetting");
+            } else {
+                if (s->pushData.empty()) Error(subject, settingsPath, "pushData is empty");
+                if (s->botSettingData.size() != static_cast<size_t>(kBotLevelCount)) {
+                    Error(subject, settingsPath,
+                          "botSettingData has " + std::to_string(s->botSettingData.size()) +
+                              " AI levels, not " + std::to_string(kBotLevelCount));
+                }
+                if (!s->pushData.empty()) {
+                    strongMovePushTime_ = s->GetMoveData(PushType::STRONG_MOVE).pushTime;
+                }
+            }
+        }
+    }
+
+    bool HasAtlas(const std::string& atlas) const {
+        if (options_.hasAtlas) return options_.hasAtlas(atlas);
+        return engine::SpriteLibrary::Instance().GetAtlas(atlas) != nullptr;
+    }
+    bool HasSprite(const std::string& atlas, const std::string& sprite) const {
+        if (options_.hasSprite) return options_.hasSprite(atlas, sprite);
+        return engine::SpriteLibrary::Instance().FindSprite(atlas, sprite) != nullptr;
+    }
+
+    void CheckPlaceholders() {
+        for (const std::string* atlas : {&options_.avatarAtlas, &options_.fullAvatarAtlas}) {
+            if (!HasAtlas(*atlas)) {
+                Error("fighter pictures", *atlas, "no sprite atlas of that name is registered");
+                missingAtlases_.insert(*atlas);
+                continue;
+            }
+            if (!HasSprite(*atlas, options_.placeholderSprite)) {
+                Error("fighter pictures", *atlas + "/" + options_.placeholderSprite,
+                      "the placeholder picture is missing");
+            }
+        }
+    }
+
+    // A fighter is playable when its tuning asset exists; a form reached by a transformation is
+    // checked with its own record.
+    bool FighterPlayable(const ConfigWarriorRecord& w) const {
+        return res_.Exists(Fill(GameConfig::FIGHETR_CONFIG_PATH, w.config_asset));
+    }
+
+    void CheckFighter(const ConfigWarriorRecord& w) {
+        const std::string subject = "fighter " + std::to_string(w.id) + " " + w.name;
+        const std::string infoPath = Fill(GameConfig::FIGHETR_CONFIG_PATH, w.config_asset);
+        if (!FighterPlayable(w)) {
+            const auto refs = fighterRefs_.find(w.id);
+            if (refs != fighterRefs_.end()) {
+                Error(subject, infoPath,
+                      "no tuning asset, but a battle is started with it by " +
+                          JoinReferences(refs->second));
+            } else {
+                report_.toCome.push_back({ContentToCome::Kind::Fighter, w.id, w.name, infoPath});
+            }
+            return;
+        }
+        report_.playableFighters.push_back(w.id);
+
+        std::shared_ptr<const CharacterInfo> info;
+        {
+            FaultLog log;
+            info = res_.Load<CharacterInfo>(infoPath);
+            if (!info) {
+                Error(subject, infoPath, log.Text("the tuning asset does not load"));
+                return;
+            }
+        }
+        CheckPower(subject, infoPath, *info);
+        CheckTransform(subject, infoPath, *info);
+        CheckController(subject, *info);
+        for (HitDataIndexName missing : info->MissingHitRecords()) {
+            Error(subject, infoPath,
+                  "hitDataList has no record " + std::string(EnumToString(missing)));
+        }
+        CheckTemplates(subject, *info);
+        CheckSounds(subject, *info);
+        CheckPictures(subject, w);
+    }
+
+    void CheckPower(const std::string& subject, const std::string& infoPath,
+                    const CharacterInfo& info) {
+        if (!powers_) return;
+        // The base level, and the one above it that the boost item and a power-up reach.
+        for (int level : {info.powerLv, info.powerLv + 1}) {
+            if (!powers_->GetRecord(level)) {
+                Error(subject, infoPath,
+                      "powerLv " + std::to_string(info.powerLv) + ": " +
+                          std::string(ConfigWarriorPower::kResourcePath) + " has no level " +
+                          std::to_string(level));
+            }
+        }
+    }
+
+    void CheckTransform(const std::string& subject, const std::string& infoPath,
+                        const CharacterInfo& info) {
+        if (info.transformLevel == 0) return;
+        const ConfigWarriorRecord* next = warriors_->GetWarriorById(info.transformLevel);
+        if (!next) {
+            Error(subject, infoPath,
+                  "transformLevel " + std::to_string(info.transformLevel) +
+                      " names no fighter record (0 means no transformation)");
+            return;
+        }
+        const std::string nextPath = Fill(GameConfig::FIGHETR_CONFIG_PATH, next->config_asset);
+        if (!FighterPlayable(*next)) {
+            Error(subject, infoPath,
+                  "transforms into " + std::to_string(next->id) + " " + next->name +
+                      ", whose tuning asset " + nextPath + " is still to come");
+            return;
+        }
+        // The audio handle swaps the clips record by record after a transformation.
+        std::shared_ptr<const CharacterInfo> nextInfo;
+        {
+            FaultLog quiet;  // the next form's own check reports why it does not load
+            nextInfo = res_.Load<CharacterInfo>(nextPath);
+        }
+        if (!nextInfo) return;
+        std::vector<SoundIndex> mine, theirs;
+        for (const SoundData& s : info.soundData) mine.push_back(s.soundIndex);
+        for (const SoundData& s : nextInfo->soundData) theirs.push_back(s.soundIndex);
+        if (mine != theirs) {
+            Error(subject, infoPath,
+                  "soundData lists other sounds than the form it transforms into (" + nextPath +
+                      "): both need the same indices in the same order");
+        }
+    }
+
+    void CheckController(const std::string& subject, const CharacterInfo& info) {
+        const std::string path = "Animator/" + info.animatorController;
+        std::shared_ptr<const engine::AnimatorController> controller;
+        {
+            FaultLog log;
+            controller = res_.Load<engine::AnimatorController>(path);
+            if (!controller) {
+                Error(subject, path, log.Text("the animator controller does not load"));
+                return;
+            }
+            for (const std::string& line : log.lines()) Error(subject, path, line);
+        }
+        bool complete = true;
+        for (const AnimationIndex::Entry& e : AnimationIndex::kAll) {
+            if (!controller->FindState(e.hash)) {
+                Error(subject, path, "no animation state \"" + std::string(e.stateName) + "\"");
+                complete = false;
+            }
+        }
+        // The timing rules read the clips of every state; a controller that lacks some is
+        // reported by state alone.
+        if (!complete || !options_.controllerRules) return;
+        if (fighterTemplates_.empty()) return;  // reported with the templates
+        for (const std::string& line :
+             options_.controllerRules(*controller, info, fighterTemplates_, strongMovePushTime_)) {
+            Error(subject, path, line);
+        }
+    }
+
+    void CheckTemplate(const std::string& subject, const std::string& field,
+                       const std::string& path) {
+        if (path.empty()) {
+            Error(subject, field, "names no template");
+            return;
+        }
+        if (!res_.Exists(path)) {
+            Error(subject, path, "the template named by " + field + " is missing");
+            return;
+        }
+        FaultLog log;
+        std::shared_ptr<const nlohmann::json> json = res_.LoadJson(path);
+        if (!json || !json->is_object()) {
+            Error(subject, path, log.Text("the template named by " + field + " is not an object"));
+        }
+    }
+
+    void CheckTemplates(const std::string& subject, const CharacterInfo& info) {
+        // Each template once, under the first field that names it.
+        std::vector<std::pair<std::string, std::string>> named;
+        const auto add = [&](const std::string& field, const std::string& path,
+                             bool optional = false) {
+            if (optional && path.empty()) return;
+            for (const auto& n : named) {
+                if (n.second == path && !path.empty()) return;
+            }
+            named.emplace_back(field, path);
+        };
+        add("normalMoveData.projectile", info.normalMoveData.projectile.template_);
+        add("normalMoveData.particleFx", info.normalMoveData.particleFx.template_);
+        add("ultimateMoveData.projectile", info.ultimateMoveData.projectile.template_);
+        for (size_t i = 0; i < info.ultimateMoveData.prepareFx.size(); ++i) {
+            add("ultimateMoveData.prepareFx[" + std::to_string(i) + "]",
+                info.ultimateMoveData.prepareFx[i].template_);
+        }
+        for (size_t i = 0; i < info.specialSkillData.projectile.size(); ++i) {
+            add("specialSkillData.projectile[" + std::to_string(i) + "]",
+                info.specialSkillData.projectile[i].template_);
+        }
+        for (size_t i = 0; i < info.specialSkillData.prepareFx.size(); ++i) {
+            add("specialSkillData.prepareFx[" + std::to_string(i) + "]",
+                info.specialSkillData.prepareFx[i].template_);
+        }
+        for (size_t i = 0; i < info.counterStateData.particleFx.size(); ++i) {
+            add("counterStateData.particleFx[" + std::to_string(i) + "]",
+                info.counterStateData.particleFx[i].template_);
+        }
+        for (const HitData& h : info.hitDataList) {
+            // A hit without an effect is allowed.
+            add("hitDataList " + std::string(EnumToString(h.index)) + ".hitFx", h.hitFx, true);
+        }
+        for (const auto& [field, path] : named) CheckTemplate(subject, field, path);
+    }
+
+    void CheckSounds(const std::string& subject, const CharacterInfo& info) {
+        std::set<std::string> seen;
+        for (const SoundData& s : info.soundData) {
+            const std::string field =
+                "soundData " + std::string(EnumToString(s.soundIndex)) + ".clip";
+            if (s.clip.empty()) {
+                Error(subject, field, "names no sound");
+                continue;
+            }
+            if (!seen.insert(s.clip).second) continue;
+            if (!res_.Exists(s.clip)) {
+                Error(subject, s.clip, "the sound named by " + field + " is missing");
+                continue;
+            }
+            FaultLog log;
+            if (!res_.Load<engine::AudioClip>(s.clip)) {
+                Error(subject, s.clip, log.Text("the sound named by " + field + " does not load"));
+            }
+        }
+    }
+
+    void CheckPictures(const std::string& subject, const ConfigWarriorRecord& w) {
+        const std::pair<const std::string*, std::string> wanted[] = {
+            {&options_.avatarAtlas, w.GetAvatar()},
+            {&options_.fullAvatarAtlas, w.GetFullAvatar()},
+        };
+        for (const auto& [atlas, sprite] : wanted) {
+            if (missingAtlases_.count(*atlas)) continue;  // reported once, for the atlas
+            if (!HasSprite(*atlas, sprite)) {
+                Error(subject, *atlas + "/" + sprite, "the fighter's picture is missing");
+            }
+        }
+    }
+
+    void CheckStage(const ConfigBattleMapRecord& m) {
+        const std::string subject = "stage " + std::to_string(m.id) + " " + m.name;
+        const std::string path = Fill(GameConfig::MAP_PATH, m.template_);
+        if (!res_.Exists(path)) {
+            const auto refs = stageRefs_.find(m.id);
+            if (refs != stageRefs_.end()) {
+                Error(subject, path,
+                      "no stage template, but a battle is started on it by " +
+                          JoinReferences(refs->second));
+            } else {
+                report_.toCome.push_back({ContentToCome::Kind::Stage, m.id, m.name, path});
+            }
+            return;
+        }
+        report_.playableStages.push_back(m.id);
+        engine::GameObject* go = Build(subject, path);
+        if (!go) return;
+        const MapInfo* map = go->GetComponent<MapInfo>();
+        if (!map) {
+            Error(subject, path, "the template's root carries no MapInfo");
+            return;
+        }
+        if (!map->p1SpawmPoint) Error(subject, path, "MapInfo has no p1SpawmPoint");
+        if (!map->p2SpawmPoint) Error(subject, path, "MapInfo has no p2SpawmPoint");
+        if (!(map->limitMoveleft < map->limitMoveRight) ||
+            !(map->limitMoveBottom < map->limitMoveTop)) {
+            Error(subject, path,
+                  "MapInfo's movement box is empty (needs limitMoveleft < limitMoveRight and "
+                  "limitMoveBottom < limitMoveTop)");
+            return;
+        }
+        const std::pair<const engine::Ref<engine::GameObject>*, const char*> spawns[] = {
+            {&map->p1SpawmPoint, "p1SpawmPoint"}, {&map->p2SpawmPoint, "p2SpawmPoint"}};
+        for (const auto& [spawn, name] : spawns) {
+            if (!*spawn) continue;
+            const engine::Vector3 p = (*spawn)->transform().position();
+            if (p.x < map->limitMoveleft || p.x > map->limitMoveRight ||
+                p.y < map->limitMoveBottom || p.y > map->limitMoveTop) {
+                Error(subject, path, std::string(name) + " lies outside the movement box");
+            }
+        }
+    }
+
+    const ContentCheckOptions& options_;
+    ContentReport& report_;
+    engine::Resources& res_;
+    std::shared_ptr<const ConfigWarrior> warriors_;
+    std::shared_ptr<const ConfigWarriorPower> powers_;
+    std::shared_ptr<const ConfigChallenges> challenges_;
+    std::shared_ptr<const ConfigBoss> bosses_;
+    std::shared_ptr<const ConfigBattleMap> maps_;
+    References fighterRefs_;
+    References stageRefs_;
+    std::vector<const engine::Transform*> fighterTemplates_;
+    float strongMovePushTime_ = 0.0f;
+    std::set<std::string> missingAtlases_;
+};
+
+}  // namespace
+
+std::string ContentFault::ToString() const {
+    return "ERROR " + subject + ": " + asset + ": " + message;
+}
+
+std::string ContentToCome::ToString() const {
+    return std::string("TO COME ") + (kind == Kind::Fighter ? "fighter " : "stage ") +
+           std::to_string(id) + " " + name + ": " + asset;
+}
+
+bool ContentReport::HasError(std::string_view text) const {
+    return std::any_of(errors.begin(), errors.end(), [&](const ContentFault& f) {
+        return f.ToString().find(text) != std::string::npos;
+    });
+}
+
+std::string ContentReport::ToString() const {
+    std::string out;
+    for (const ContentFault& f : errors) out += f.ToString() + "\n";
+    for (const ContentToCome& t : toCome) out += t.ToString() + "\n";
+    size_t fightersToCome = 0, stagesToCome = 0;
+    for (const ContentToCome& t : toCome) {
+        (t.kind == ContentToCome::Kind::Fighter ? fightersToCome : stagesToCome) += 1;
+    }
+    out += std::to_string(errors.size()) +
+           " errors; fighters: " + std::to_string(playableFighters.size()) + " playable, " +
+           std::to_string(fightersToCome) +
+           " to come; stages: " + std::to_string(playableStages.size()) + " playable, " +
+           std::to_string(stagesToCome) + " to come\n";
+    return out;
+}
+
+ContentCheckOptions::Battle ContentCheckOptions::DefaultBattle() {
+    return {BattleRunner::kDefaultPlayer, BattleRunner::kDefaultEnemy, BattleRunner::kDefaultMap};
+}
+
+ContentReport CheckContent(const ContentCheckOptions& options) {
+    ContentReport report;
+    // Every load below must log its failure again, so nothing may come from the caches.
+    engine::Resources::Instance().UnloadAll();
+    {
+        // The templates are built in a runtime of the checker's own and die with it.
+        engine::Runtime runtime;
+        Checker(options, report).Run();
+    }
+    engine::Resources::Instance().UnloadAll();
+    return report;
+}
+
+}  // namespace auraduel
