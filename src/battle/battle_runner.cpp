@@ -1,6 +1,7 @@
 #include "battle/battle_runner.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/battle_scene.h"
 #include "battle/demo_autopilot.h"
@@ -14,6 +15,7 @@
 #include "fighter/base_character.h"
 #include "fighter/input_manager.h"
 #include "services/config_data_manager.h"
+#include "services/data_manager.h"
 #include "services/game_manager.h"
 
 namespace auraduel {
@@ -72,6 +74,15 @@ std::string BattleRunner::Begin() {
     }
 
     if (settings_.reseed) engine::Random::Global().Seed(settings_.seed);
+    // The match record and the save live across scenes (under GlobalData when the program
+    // booted); one made here must survive the switch to the battle scene too.
+    engine::SceneManager& scenes = runtime_.scenes();
+    const std::array<engine::Component*, 2> services = {GameManager::I(), DataManager::I()};
+    for (engine::Component* service : services) {
+        if (service->gameObject().scene() != &scenes.persistentScene()) {
+            scenes.DontDestroyOnLoad(&service->gameObject());
+        }
+    }
     GameManager* game = GameManager::I();
     game->player_id = settings_.playerId;
     game->npc_id = settings_.npcId;
@@ -89,7 +100,6 @@ std::string BattleRunner::Begin() {
     InputManager::SetInputService(&input_);
     runtime_.AddSystem(pump_.get());
 
-    engine::SceneManager& scenes = runtime_.scenes();
     if (!scenes.HasScene(SceneIndex::Battle)) RegisterBattleScene(scenes);
     scenes.LoadScene(SceneIndex::Battle);
     runtime_.Step();  // the scene switches in at the end of this frame

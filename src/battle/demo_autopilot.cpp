@@ -75,8 +75,9 @@ void DemoAutopilot::Decide(const BaseCharacter& me, const BaseCharacter& op) {
     } else if (IsAttack(theirs) && dx < kThreat && dy < kThreat && Percent() < 55) {
         Begin(Plan::Block, Frames(14, 30));
     } else if (dx > kMeleeX || dy > kMeleeY) {
-        const float ki = static_cast<float>(me.KI()), maxKi = static_cast<float>(me.maxKI);
-        if (ki < 0.4f * maxKi && Percent() < 30) {
+        // Out of reach: charge now and then (at full KI that powers up), else close in.
+        const int chargeRate = me.IsMaxKi() ? 8 : 25;
+        if (Percent() < chargeRate) {
             Begin(Plan::Charge, Frames(20, 45));
         } else {
             Begin(Plan::Approach, Frames(8, 20));

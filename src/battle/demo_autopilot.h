@@ -1,9 +1,9 @@
 #pragma once
 // Plays the player's side of a battle like a person would, for demos and soak runs: it closes
 // in, attacks in bursts of button presses (so combos chain), blocks some of the opponent's
-// attacks, charges KI when it is low and far away, and dashes in when the opponent lies open
-// after a hard hit. Plans last a drawn number of frames; every draw goes through
-// engine::Random::Global(), so a seeded run repeats exactly.
+// attacks, charges KI now and then when out of reach (powering up at full KI), and dashes in
+// when the opponent lies open after a hard hit. Plans last a drawn number of frames; every draw
+// goes through engine::Random::Global(), so a seeded run repeats exactly.
 //
 //   input.AddSource<DemoAutopilot>();   // reads the fighters from InGameManager
 //

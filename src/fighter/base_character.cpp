@@ -307,7 +307,9 @@ void BaseCharacter::ReactToHit(const HitData* hitData, engine::Vector3 hitPositi
         }
         return;
     }
-    const HitSatetParam p(*hitData, atkDirection);
+    hitParam_.hitData = *hitData;
+    hitParam_.atkDirection = atkDirection;
+    const HitSatetParam& p = hitParam_;
     switch (hitData->hitType) {
         case HitType::BROKEN:
             OnGetBrokenHit(p, hitPosition);

@@ -189,6 +189,9 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
 
   private:
     bool loggedMissingHitData_ = false;
+    // The parameter of the hit being taken, reused so that a hit copies its record into
+    // storage that is already there instead of allocating (the record holds texts).
+    HitSatetParam hitParam_{HitData{}, engine::Vector3{}};
 };
 
 template <class State, class Owner>

@@ -1,0 +1,214 @@
+// Whole matches, headless: the demo autopilot against the level-2 AI, repeatability frame by
+// frame, training rules, and a battle frame that allocates nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "battle/demo_autopilot.h"
+#include "battle/fighter_effect_spam.h"
+#include "battle/in_game_gui.h"
+#include "battle_test_util.h"
+#include "services/game_manager.h"
+#include "support/alloc_counter.h"
+
+using namespace auraduel;
+using auraduel::testing::BattleTest;
+using auraduel::testing::FrameDigest;
+using auraduel::testing::kOpeningFrames;
+
+namespace {
+
+// Two minutes of play after the opening is far more than the matches below need (about 35 to
+// 60 s of play for these seeds); a match still running then is a fault.
+constexpr int64_t kKnockOutBound = kOpeningFrames + 45 * 120;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(AURADUEL_TEST_FIXTURES) + "/battle/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BattleMatchTest : public BattleTest {
+  protected:
+    void Restart() {
+        runner.reset();
+        runtime = std::make_unique<engine::Runtime>();
+        runtime->SetFixedStep(auraduel::testing::kStep);
+    }
+
+    // Every frame's digest of a whole run.
+    std::vector<uint64_t> Digests(BattleRunner::Settings s) {
+        Restart();
+        Start(std::move(s));
+        std::vector<uint64_t> out;
+        while (runner->Step()) out.push_back(FrameDigest(manager()));
+        return out;
+    }
+};
+
+TEST_F(BattleMatchTest, TheDemoAgainstLevelTwoEndsInAKnockOut) {
+    int plans[6] = {};
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Restart();
+        BattleRunner::Settings s;
+        s.pilot = BattleRunner::Pilot::Demo;
+        s.seed = seed;
+        s.frameLimit = kKnockOutBound;
+        Start(s);
+        while (runner->Step()) {
+        }
+        const BattleSummary r = runner->Summary();
+        ASSERT_NE(r.winner, BattleSummary::Winner::None) << r.ToString();
+        EXPECT_LT(r.frames, kKnockOutBound);
+        EXPECT_TRUE(InGameGUI::I()->isShowReward);  // ended by the closing sequence
+        const BaseCharacter* loser =
+            r.winner == BattleSummary::Winner::Player ? manager().npcP2 : manager().playerP1;
+        const BaseCharacter* winner =
+            r.winner == BattleSummary::Winner::Player ? manager().playerP1 : manager().npcP2;
+        EXPECT_TRUE(loser->IsDead());
+        EXPECT_LE(static_cast<int>(loser->HP()), 0);
+        EXPECT_GT(static_cast<int>(winner->HP()), 0);
+        EXPECT_EQ(winner->currentStateID(), StateID::WIN_STATE);
+        EXPECT_EQ(loser->currentStateID(), StateID::DEAD_STATE);
+        for (int p = 0; p < 6; ++p) {
+            plans[p] += runner->autopilot()->PlanCount(static_cast<DemoAutopilot::Plan>(p));
+        }
+    }
+    // Over the three matches the autopilot closed in, attacked, guarded, charged and paused. (Its
+    // dash needs an opponent thrown by a hard hit, which its combos here do not deal.)
+    using P = DemoAutopilot::Plan;
+    for (P p : {P::Wait, P::Approach, P::Attack, P::Block, P::Charge}) {
+        EXPECT_GT(plans[static_cast<int>(p)], 0) << "plan " << static_cast<int>(p);
+    }
+}
+
+TEST_F(BattleMatchTest, TheSameSeedAndInputGiveTheSameBattleFrameByFrame) {
+    BattleRunner::Settings scripted;
+    scripted.pilot = BattleRunner::Pilot::Script;
+    const engine::InputScriptParseResult parsed =
+        engine::ParseInputScript(ReadFixture("player_script.txt"));
+    ASSERT_TRUE(parsed.Ok()) << parsed.Summary();
+    scripted.script = parsed.script;
+    BattleRunner::Settings demo;
+    demo.pilot = BattleRunner::Pilot::Demo;
+
+    for (BattleRunner::Settings s : {scripted, demo}) {
+        SCOPED_TRACE(s.pilot == BattleRunner::Pilot::Demo ? "demo" : "script");
+        s.seed = 7;
+        s.frameLimit = 1800;
+        const std::vector<uint64_t> first = Digests(s);
+        const std::vector<uint64_t> second = Digests(s);
+        ASSERT_EQ(first.size(), second.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(first[i], second[i]) << "frames differ from frame " << i;
+        }
+        // The digest does see the battle: another seed plays out differently.
+        s.seed = 8;
+        EXPECT_NE(Digests(s), first);
+    }
+}
+
+TEST_F(BattleMatchTest, TrainingTakesNoDamageAndTheComputerStaysIdle) {
+    BattleRunner::Settings s;
+    s.mode = GameMode::TRANING;
+    s.pilot = BattleRunner::Pilot::Demo;
+    s.aiLevel = 4;  // the most aggressive level, ignored in training
+    s.frameLimit = kOpeningFrames + 45 * 40;
+    Start(s);
+    int hitFrames = 0;
+    while (runner->Step()) {
+        if (!manager().npcP2) continue;
+        const StateID npc = manager().npcP2->currentStateID();
+        hitFrames += npc == StateID::HIT_NORMAL_STATE || npc == StateID::HIT_HARD_STATE;
+        ASSERT_TRUE(npc == StateID::NULL_STATE || npc == StateID::IDLE_STATE ||
+                    npc == StateID::HIT_NORMAL_STATE || npc == StateID::HIT_HARD_STATE)
+            << "frame " << runner->frames() << ": " << static_cast<int>(npc);
+    }
+    EXPECT_GT(hitFrames, 0);  // the player did land blows
+    const BattleSummary r = runner->Summary();
+    EXPECT_EQ(r.winner, BattleSummary::Winner::None);
+    EXPECT_EQ(r.frames, s.frameLimit);
+    EXPECT_EQ(r.playerHp, r.playerMaxHp);
+    EXPECT_EQ(r.computerHp, r.computerMaxHp);
+}
+
+// Every effect template a tuning asset names ("Effects/..."), wherever it sits in the asset.
+void CollectEffects(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& v = j.get_ref<const std::string&>();
+        if (v.rfind("Effects/", 0) == 0) out.push_back(v);
+    } else if (j.is_structured()) {
+        for (const auto& item : j) CollectEffects(item, out);
+    }
+}
+
+TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
+    BattleRunner::Settings s;
+    s.pilot = BattleRunner::Pilot::Demo;
+    s.seed = 2;
+    Start(s);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(runner->Step());  // built
+    // What the effect pool preloads: every effect each fighter's asset can spawn, made once.
+    for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+        std::vector<std::string> effects;
+        const ConfigWarriorRecord* w = ConfigDataManager::configWarrior->GetRecord(
+            f == manager().playerP1 ? GameManager::I()->player_id : GameManager::I()->npc_id);
+        ASSERT_NE(w, nullptr);
+        auto json = engine::Resources::Instance().LoadJson("CharacterInfo/" + w->config_asset);
+        ASSERT_NE(json, nullptr);
+        CollectEffects(*json, effects);
+        ASSERT_FALSE(effects.empty());
+        for (const std::string& e : effects) f->effectSpam->SpawnTemplate(e);
+    }
+    // Warm: both fighters have reeled from a normal and a hard hit (a hit record copied into
+    // its holders for the first time sizes their texts), and a few more seconds have passed.
+    bool seen[2][2] = {};
+    auto warm = [&] { return seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]; };
+    // Both are kept above half their HP, so the fight goes on however it goes.
+    auto keepAlive = [&] {
+        for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+            if (static_cast<int>(f->HP()) * 2 < static_cast<int>(f->maxHP)) f->SetHP(f->maxHP);
+        }
+    };
+    for (int i = 0; i < 45 * 60 && !warm(); ++i) {
+        keepAlive();
+        ASSERT_TRUE(runner->Step());
+        const BaseCharacter* f[2] = {manager().playerP1, manager().npcP2};
+        for (int i = 0; i < 2; ++i) {
+            seen[i][0] |= f[i]->currentStateID() == StateID::HIT_NORMAL_STATE;
+            seen[i][1] |= f[i]->currentStateID() == StateID::HIT_HARD_STATE;
+        }
+    }
+    ASSERT_TRUE(warm()) << "a minute of fighting without both kinds of hit on both fighters";
+    for (int i = 0; i < 45 * 3; ++i) {
+        keepAlive();
+        ASSERT_TRUE(runner->Step());
+    }
+    long allocations = 0;
+    for (int frame = 0; frame < 45 * 10; ++frame) {
+        keepAlive();
+        testsupport::AllocationCounter counter;
+        runner->Step();
+        counter.Stop();
+        allocations += counter.count();
+    }
+    EXPECT_FALSE(manager().isBattleEnd);
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST(BattleSummaryTest, TheResultLineHasOneFixedForm) {
+    using W = BattleSummary::Winner;
+    const std::vector<std::pair<BattleSummary, std::string>> cases = {
+        {{W::Player, 2098, 800, 1100, 0, 1320},
+         "winner=player frames=2098 player_hp=800/1100 computer_hp=0/1320"},
+        {{W::Computer, 15, -35, 1100, 28, 1000},
+         "winner=computer frames=15 player_hp=0/1100 computer_hp=28/1000"},
+        {{W::None, 0, 0, 0, 0, 0}, "winner=none frames=0 player_hp=0/0 computer_hp=0/0"},
+    };
+    for (const auto& [summary, line] : cases) EXPECT_EQ(summary.ToString(), line);
+}
+
+}  // namespace
