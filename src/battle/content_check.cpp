@@ -13,6 +13,7 @@
 #include "common/enum_names.h"
 #include "common/game_config.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/art/art_library.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -207,8 +208,28 @@ class Checker {
         return engine::SpriteLibrary::Instance().FindSprite(atlas, sprite) != nullptr;
     }
 
+    // The pictures are made from the art catalog at boot; build it unless someone has.
+    void BuildPictures() {
+        if (options_.hasAtlas || options_.artCatalog.empty()) return;
+        if (engine::SpriteLibrary::Instance().GetAtlas(options_.avatarAtlas)) return;
+        const std::string subject = "fighter pictures";
+        if (!res_.Exists(options_.artCatalog)) {
+            Error(subject, options_.artCatalog,
+                  "no art catalog, so no fighter has an avatar or a full-size picture");
+            missingAtlases_.insert(options_.avatarAtlas);
+            missingAtlases_.insert(options_.fullAvatarAtlas);
+            return;
+        }
+        FaultLog log;
+        engine::ArtLibrary::Instance().Clear();
+        engine::ArtLibrary::Instance().LoadCatalog(options_.artCatalog);
+        for (const std::string& line : log.lines()) Error(subject, options_.artCatalog, line);
+    }
+
     void CheckPlaceholders() {
+        BuildPictures();
         for (const std::string* atlas : {&options_.avatarAtlas, &options_.fullAvatarAtlas}) {
+            if (missingAtlases_.count(*atlas)) continue;
             if (!HasAtlas(*atlas)) {
                 Error("fighter pictures", *atlas, "no sprite atlas of that name is registered");
                 missingAtlases_.insert(*atlas);

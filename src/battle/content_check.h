@@ -74,12 +74,15 @@ struct ContentCheckOptions {
         const std::vector<const engine::Transform*>& fighterTemplates, float strongMovePushTime)>;
     ControllerRules controllerRules;
 
-    // Where the fighters' pictures are looked up. Empty functions: engine::SpriteLibrary.
+    // Where the fighters' pictures are looked up. Empty functions: engine::SpriteLibrary, after
+    // building `artCatalog` with engine::ArtLibrary as boot does (its failures are errors) when
+    // the avatar atlas is not registered yet.
     std::function<bool(std::string_view atlas)> hasAtlas;
     std::function<bool(std::string_view atlas, std::string_view sprite)> hasSprite;
-    std::string avatarAtlas = "Avatars";          // small pictures (HUD, selection lists)
-    std::string fullAvatarAtlas = "FullAvatars";  // full-size pictures (selection screens)
-    std::string placeholderSprite = "000000";     // shown for a fighter without a picture
+    std::string artCatalog = "Art/Catalog";
+    std::string avatarAtlas = "avatars";       // small pictures (HUD, selection lists)
+    std::string fullAvatarAtlas = "fullbody";  // full-size pictures (selection screens)
+    std::string placeholderSprite = "000000";  // shown for a fighter without a picture
 
     // Battles that can be started without the tables' say: the command line's default match.
     struct Battle {

@@ -35,8 +35,8 @@ class ContentSet {
         root_ = fs::path(::testing::TempDir()) / ("content_check_" + caseName);
         fs::remove_all(root_);
         fs::copy(kFixtures / "base", root_, fs::copy_options::recursive);
-        atlases_ = {"Avatars", "FullAvatars"};
-        for (const char* atlas : {"Avatars/", "FullAvatars/"}) {
+        atlases_ = {"avatars", "fullbody"};
+        for (const char* atlas : {"avatars/", "fullbody/"}) {
             for (const char* s : {"000000", "hero_10000000", "hero_20000000", "rival_13000000"}) {
                 sprites_.insert(std::string(atlas) + s);
             }
@@ -63,6 +63,12 @@ class ContentSet {
     ~ContentSet() {
         std::error_code ec;
         fs::remove_all(root_, ec);
+    }
+
+    // With the game's own pictures: the art catalog built into the sprite library.
+    ContentReport CheckWithGameArt() const {
+        engine::Resources::Instance().SetRoot(root_);
+        return CheckContent({});
     }
 
     ContentReport Check(ContentCheckOptions options = {}) const {
@@ -156,8 +162,8 @@ TEST_F(ContentCheckTest, EachRuleFiresOnItsBrokenSet) {
         {"settings_missing_levels",
          "battle setup: InGame/IngameGlobalSetting: botSettingData has 0 AI levels, not 5"},
         {"missing_picture",
-         "fighter 20000000 Hero Plus: FullAvatars/hero_20000000: the fighter's picture is missing"},
-        {"missing_atlas", "fighter pictures: Avatars: no sprite atlas of that name is registered"},
+         "fighter 20000000 Hero Plus: fullbody/hero_20000000: the fighter's picture is missing"},
+        {"missing_atlas", "fighter pictures: avatars: no sprite atlas of that name is registered"},
     };
     std::set<std::string> covered;
     for (const BrokenCase& c : cases) {
@@ -177,8 +183,16 @@ TEST_F(ContentCheckTest, AMissingAtlasIsOneLineNotOnePerFighter) {
     const ContentReport report = ContentSet("missing_atlas").Check();
     const size_t avatarLines =
         std::count_if(report.errors.begin(), report.errors.end(),
-                      [](const ContentFault& f) { return f.asset.rfind("Avatars", 0) == 0; });
+                      [](const ContentFault& f) { return f.asset.rfind("avatars", 0) == 0; });
     EXPECT_EQ(avatarLines, 1u) << report.ToString();
+}
+
+TEST_F(ContentCheckTest, WithoutAnArtCatalogThePicturesAreOneError) {
+    const ContentReport report = ContentSet("").CheckWithGameArt();
+    ASSERT_EQ(report.errors.size(), 1u) << report.ToString();
+    EXPECT_EQ(report.errors[0].ToString(),
+              "ERROR fighter pictures: Art/Catalog: no art catalog, so no fighter has an avatar or "
+              "a full-size picture");
 }
 
 TEST_F(ContentCheckTest, ControllerRulesRunOnCompleteControllersAndReportUnderTheController) {
