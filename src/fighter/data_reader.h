@@ -137,7 +137,9 @@ class DataReader {
             out.resize(v.size());
             for (size_t i = 0; i < v.size() && ok(); ++i) {
                 const size_t mark = path_.size();
-                path_ += "[" + std::to_string(i) + "]";
+                path_ += '[';
+                path_ += std::to_string(i);
+                path_ += ']';
                 Value(v[i], out[i]);
                 path_.resize(mark);
             }

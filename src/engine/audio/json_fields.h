@@ -109,8 +109,13 @@ class Fields {
     void Fail(std::string_view key, std::string_view message) {
         if (!ok()) return;
         error_ = context_;
-        if (!key.empty()) error_ += (context_.empty() ? "'" : ": '") + std::string(key) + "'";
-        error_ += " " + std::string(message);
+        if (!key.empty()) {
+            error_ += context_.empty() ? "'" : ": '";
+            error_ += key;
+            error_ += '\'';
+        }
+        error_ += ' ';
+        error_ += message;
     }
 
   private:

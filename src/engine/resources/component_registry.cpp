@@ -46,7 +46,9 @@ void ComponentReader::ReportUnread() const {
         if (prefix_.empty() && (key == "type" || key == "enabled")) continue;
         if (std::find(read_.begin(), read_.end(), key) != read_.end()) continue;
         if (!unread.empty()) unread += ", ";
-        unread += "'" + PrintableText(prefix_ + key) + "'";
+        unread += '\'';
+        unread += PrintableText(prefix_ + key);
+        unread += '\'';
         if (unread.size() > 300) {
             unread += ", ...";
             break;

@@ -368,7 +368,9 @@ TEST_F(Physics2DTest, FarMovesAndManyMovingBoxesStayExact) {
     // to re-insert them; every query must still see each box exactly where it is.
     std::vector<BoxCollider2D*> boxes;
     for (int i = 0; i < 30; ++i) {
-        boxes.push_back(Box("b" + std::to_string(i), {2, 2}, {{0, i * 10.0f}}));
+        std::string name = "b";
+        name += std::to_string(i);
+        boxes.push_back(Box(name, {2, 2}, {{0, i * 10.0f}}));
     }
     for (int step = 0; step < 50; ++step) {
         for (int i = 0; i < 30; ++i) {
