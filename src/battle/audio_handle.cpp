@@ -1,5 +1,13 @@
 #include "battle/audio_handle.h"
 
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "services/data_manager.h"
+
 namespace auraduel {
 
 namespace {
@@ -12,28 +20,63 @@ size_t Slot(SoundIndex index) {
 
 void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
     ++initCalls;
+    isMute = !DataManager::I()->IsSoundOn();
+    if (engine::AudioDevice* device = engine::AudioDevice::Current()) {
+        device->SetCategoryMuted(engine::AudioCategory::Sfx, isMute);
+    }
+    if (isMute) return;
+    if (manager_) engine::Destroy(manager_.get());
+    sounds.clear();
+    sounds.reserve(soundList.size());
     soundCount = soundList.size();
+    engine::GameObject* manager =
+        engine::GameObject::Create(gameObject().name() + "_sound_manager");
+    manager_ = manager;
+    for (size_t i = 0; i < soundList.size(); ++i) {
+        engine::GameObject* child =
+            engine::GameObject::Create("sound_" + std::to_string(i), &manager->transform());
+        sounds.emplace_back(soundList[i]);
+        sounds.back().SetSource(child->AddComponent<engine::AudioSource>());
+    }
 }
 
 void AudioHandle::LoadAudio(const std::vector<SoundData>& soundList) {
     ++loadCalls;
-    soundCount = soundList.size();
+    if (isMute) return;
+    if (soundList.size() != sounds.size()) {
+        engine::Log::Warning("[AudioHandle] " + gameObject().name() + ": the new form has " +
+                             std::to_string(soundList.size()) + " sounds, the fighter " +
+                             std::to_string(sounds.size()) + "; only the common part changes");
+    }
+    for (size_t i = 0; i < soundList.size() && i < sounds.size(); ++i) {
+        sounds[i].SetSoundData(soundList[i]);
+    }
+}
+
+Sound* AudioHandle::FindSound(SoundIndex index) {
+    for (Sound& s : sounds) {
+        if (s.soundData.soundIndex == index) return &s;
+    }
+    return nullptr;
 }
 
 void AudioHandle::PlaySound(SoundIndex index) {
     if (isMute) return;
     ++playCount[Slot(index)];
     lastPlayed = index;
+    if (Sound* s = FindSound(index)) s->Play();
 }
 
 void AudioHandle::StopSound(SoundIndex index) {
     if (isMute) return;
     ++stopCount[Slot(index)];
+    if (Sound* s = FindSound(index)) s->Stop();
 }
 
 void AudioHandle::StopSoundSmooth(SoundIndex index) {
     if (isMute) return;
     ++stopSmoothCount[Slot(index)];
+    if (Sound* s = FindSound(index)) s->StopSmooth();
 }
 
 void AudioHandle::PauseSound(SoundIndex index) {
@@ -41,6 +84,7 @@ void AudioHandle::PauseSound(SoundIndex index) {
     if (isMute) return;
     ++pauseCalls;
     paused = true;
+    for (Sound& s : sounds) s.Pause();
 }
 
 void AudioHandle::ResumeSound(SoundIndex index) {
@@ -48,10 +92,16 @@ void AudioHandle::ResumeSound(SoundIndex index) {
     if (isMute) return;
     ++resumeCalls;
     paused = false;
+    for (Sound& s : sounds) s.Resume();
 }
 
 int AudioHandle::PlayCount(SoundIndex index) const {
     return playCount[Slot(index)];
+}
+
+void AudioHandle::OnDestroy() {
+    if (engine::GameObject* m = manager_.get()) engine::Destroy(m);
+    sounds.clear();
 }
 
 }  // namespace auraduel

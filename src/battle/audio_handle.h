@@ -1,29 +1,50 @@
 #pragma once
-// A fighter's sound player: one source per SoundData of its tuning asset, played, stopped,
-// paused and resumed by SoundIndex.
+// A fighter's sound player: one Sound (record + audio source) per SoundData of its tuning
+// asset, played, stopped, faded, paused and resumed by SoundIndex.
 //
-// Stand-in: records the calls; the battle build replaces the bodies with the audio sources.
-// Recording is counters only, so it allocates nothing per frame.
+// InitAudio reads the "SoundOn" setting once: with sound effects off the handle makes no
+// sources and stays silent for the whole battle, even if the setting changes later. It also
+// puts the setting on the audio device's sound-effect mute, so every other effect sound of the
+// battle follows it. The sources hang on "<fighter name>_sound_manager" at the scene root, one
+// child "sound_<i>" per record; the handle removes that object when it goes.
+//
+// The counters below record what was asked (also while muted nothing is counted), for tests
+// and the debug overlay; they allocate nothing.
 #include <array>
+#include <cstddef>
 #include <vector>
 
+#include "battle/sound.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "fighter/sound_data.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace auraduel {
 
 class AudioHandle : public engine::Component {
   public:
+    std::vector<Sound> sounds;  // empty when muted
     bool isMute = false;
 
     void InitAudio(const std::vector<SoundData>& soundList);
+    // The records of the new form, index for index (a list of another length updates the
+    // common part and logs it).
     void LoadAudio(const std::vector<SoundData>& soundList);
+    // The first Sound whose record has `index`; nothing when none has.
     void PlaySound(SoundIndex index);
     void StopSound(SoundIndex index);
     void StopSoundSmooth(SoundIndex index);
     // Every sound of the handle, whatever `index` says.
     void PauseSound(SoundIndex index);
     void ResumeSound(SoundIndex index);
+
+    // The first Sound with that index, or none.
+    Sound* FindSound(SoundIndex index);
+    engine::GameObject* soundManager() const { return manager_.get(); }
 
     // What was asked, for tests.
     static constexpr size_t kIndexSlots = 32;
@@ -39,6 +60,12 @@ class AudioHandle : public engine::Component {
     bool paused = false;
 
     int PlayCount(SoundIndex index) const;
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    engine::Ref<engine::GameObject> manager_;
 };
 
 }  // namespace auraduel

@@ -1,22 +1,73 @@
 #pragma once
 // The coloured outline a fighter shows while powered up.
 //
-// Stand-in: records the calls; the battle build replaces the bodies with the material swap.
+// The fighter is a rig of several sprites, and an outline around each part would also draw
+// lines across the body where parts overlap. So every body sprite gets an outline copy: a child
+// renderer that draws the same sprite with `outlineMaterial` (the render module's Outline
+// shader, colour "_Color"), sorted just behind the lowest body sprite. The body covers the
+// copies' own pictures and only the rim around the whole silhouette shows. DisableOutline hides
+// the copies; the body's own materials (`defaultMaterial`) are never touched. The copies follow
+// their sprite (picture, flips, drawing order) every late update while shown, and sprites that
+// appear later (a new form's skin) get theirs at the next SetOutlineColor.
+//
+// Template component "CharacterOutline": "outlineSize" (rim width in texture pixels),
+// "spriteRenderer" (a node whose sprite alone is outlined; default: every sprite under the
+// fighter).
+#include <memory>
+#include <vector>
+
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class ComponentReader;
+class Material;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace auraduel {
 
 class CharacterOutline : public engine::Component {
   public:
+    static constexpr const char* kCopyName = "OutlineCopy";
+
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;  // none: every sprite of the fighter
+    std::shared_ptr<engine::Material> outlineMaterial;
+    float outlineSize = 2.0f;
+
     void SetOutlineColor(engine::Color c);
     void DisableOutline();
+
+    // True for the renderers this component adds (trail and outline code skip them).
+    static bool IsOutlineCopy(const engine::SpriteRenderer* renderer);
+    // Copies made so far (shown or not).
+    size_t copyCount() const { return pairs_.size(); }
+
+    void Deserialize(engine::ComponentReader& reader);
 
     // What was asked, for tests.
     bool outlineShown = false;
     engine::Color lastColor{};
     int setColorCalls = 0;
     int disableCalls = 0;
+
+  protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    struct Pair {
+        engine::Ref<engine::SpriteRenderer> body;
+        engine::Ref<engine::SpriteRenderer> copy;
+    };
+    void Collect();
+    void Follow();
+    void ShowCopies(bool show);
+
+    std::vector<Pair> pairs_;
+    std::vector<engine::SpriteRenderer*> scratch_;
 };
 
 }  // namespace auraduel

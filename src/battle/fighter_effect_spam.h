@@ -1,11 +1,21 @@
 #pragma once
 // A fighter's effect spawner: registers the fighter's effect templates with the battle's effect
-// pool "InGameEffect", spawns them relative to the fighter and tracks the aura instances.
+// pool "InGameEffect", spawns them relative to the fighter and keeps the aura instances, which
+// stay out until the next hide call returns them. Every other effect returns itself (its
+// template carries AutoDestroyFX or AutoPlayAudio).
 //
-// Stand-in: records the calls; the battle build replaces the bodies with the pooled effects.
-// SpawnTemplate hands out one reused node per template path, so callers can place
-// it as they would a pooled instance and tests can read where it went.
+// Templates are named by resource path ("Effects/hit_spark"). A path that does not load is
+// logged once and replaced by an empty stand-in that returns itself after half a second, so a
+// missing effect never breaks the move that asked for it. Without a pool named "InGameEffect"
+// (a fighter built outside a battle scene) Init makes one.
+//
+// Template component "FighterEffectSpam": the items below as {"template": path, "offset":
+// [x, y, z]} under their field names, and "ghostTemplate" (a path). Offsets of body-frame items
+// turn and mirror with the fighter's body; world-frame items (aura, transform aura, ground
+// smash) are added to the body's world position as they are. See docs/effects_audio.md.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -14,15 +24,68 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
+#include "engine/pool/spawn_pool.h"
+
+namespace engine {
+class ComponentReader;
+class SpriteRenderer;
+class Template;
+}  // namespace engine
+
 namespace auraduel {
+
+class AudioHandle;
+
+struct FighterEffectItem {
+    std::string template_;  // JSON "template": resource path; empty spawns nothing
+    engine::Vector3 offset;
+};
+
+// Registers FighterEffectSpam, GhostEffect, CharacterOutline, AudioHandle, AutoDestroyFX,
+// AutoMoveFX and AutoPlayAudio, and the engine's sprite and audio components effect templates
+// use. Harmless to call again.
+void RegisterEffectComponents();
 
 class FighterEffectSpam : public engine::Component {
   public:
+    static constexpr int kGhostPreload = 10;
+    // The flight streak, the smoke and the dust come every few frames while a fighter moves on
+    // the ground, so several are out at once: made in advance, the first run along the ground
+    // makes nothing.
+    static constexpr int kGroundFxPreload = 6;
+    // How long a stand-in for a missing template stays out.
+    static constexpr float kMissingTemplateLife = 0.5f;
+
+    engine::Transform* _trans = nullptr;     // the fighter's body node (its first child)
+    engine::Transform* _tmpTrans = nullptr;  // "SpamEffPoint" under it
+    AudioHandle* audioHandle = nullptr;
+    engine::Ref<engine::SpawnPool> effectPool;
+
+    std::string ghostTemplate = "Effects/ghost_part";
+    FighterEffectItem auraItem{"Effects/aura", {0, 4, 0}};
+    FighterEffectItem chargeKiGround1Item{"Effects/charge_ground_1", {0, -44, 0}};
+    FighterEffectItem chargeKiGround2Item{"Effects/charge_ground_2", {0, -40, 0}};
+    FighterEffectItem tranformAuraItem{"Effects/aura_transform", {0, 8, 0}};
+    FighterEffectItem superAuraFx{};  // kept for templates; nothing shows it
+    FighterEffectItem jumpFXItem{"Effects/jump_dust", {0, -44, 0}};
+    FighterEffectItem moveFXItem{"Effects/move_streak", {-22, -30, 0}};
+    FighterEffectItem smokeFXItem{"Effects/smoke", {16, -38, 0}};
+    FighterEffectItem groundSmash{"Effects/ground_smash", {0, -40, 0}};
+    FighterEffectItem blockFxItem{"Effects/block_spark", {0, 0, 0}};
+
+    // Aura instances shown now, returned together by the next hide call.
+    std::vector<engine::Ref<engine::GameObject>> objectSpawn;
+
     void Init();
+    // Registers `templatePath` unless the pool knows it, making `preloadAmount` instances.
+    // Instances are never culled; `limitAmount` is not used.
     void AddNewTemplate(const std::string& templatePath, int preloadAmount, int limitAmount);
+    // An active instance of the template, not yet placed (callers place it); none only when
+    // there is no pool at all.
     engine::Transform* SpawnTemplate(const std::string& templatePath);
     void DespawnObject(engine::Transform* node);
     void DespawnObjects(const std::vector<engine::Transform*>& nodes);
+
     void ShowAura(bool isShow, bool isOnGround, engine::Color auraColor);
     void ShowAuraTranform(bool isShow, engine::Color auraColor);
     void SpawnJumpFX();
@@ -30,14 +93,19 @@ class FighterEffectSpam : public engine::Component {
     void SpawnSmokeFX();
     void SpawnGroundSmashFX();
     void SpawnBlockFX(engine::Vector3 position);
+    // Body position of an offset (turns and mirrors with the body) and world position (body
+    // position plus the offset as it is).
     engine::Vector3 CalculatorSpawnPosition(engine::Vector3 offset);
     engine::Vector3 CalculatorSpawnPosition2(engine::Vector3 offset);
 
-    // What was asked, for tests.
+    void Deserialize(engine::ComponentReader& reader);
+
+    // What was asked, for tests and the debug overlay.
     int initCalls = 0;
-    std::vector<std::string> registeredTemplates;  // AddNewTemplate paths, in call order
+    std::vector<std::string> registeredTemplates;  // AddNewTemplate paths, first call order
     int spawnTemplateCalls = 0;
     std::string lastSpawnedTemplate;
+    engine::Ref<engine::GameObject> lastSpawned;  // the instance SpawnTemplate last handed out
     int despawnCalls = 0;
     int showAuraCalls = 0;
     bool auraShown = false;
@@ -50,12 +118,24 @@ class FighterEffectSpam : public engine::Component {
     int blockFxCalls = 0;
     engine::Vector3 lastBlockFxPosition{};
 
+  protected:
+    void OnDestroy() override;
+
   private:
-    struct Spawned {
+    struct Known {
         std::string path;
-        engine::Ref<engine::GameObject> node;
+        std::shared_ptr<const engine::Template> tmpl;
     };
-    std::vector<Spawned> spawned_;
+    const std::shared_ptr<const engine::Template>& Resolve(const std::string& path);
+    engine::SpawnPool* Pool();
+    // Spawns `item` at `position`; none when the item names no template.
+    engine::Transform* SpawnItemAt(const FighterEffectItem& item, engine::Vector3 position);
+    void Tint(engine::Transform* node, engine::Color color);
+    void SetFlip(engine::Transform* node, bool flip);
+    void ReturnAuras();
+
+    std::vector<Known> known_;
+    std::vector<engine::SpriteRenderer*> scratch_;
 };
 
 }  // namespace auraduel

@@ -26,10 +26,8 @@ void RegisterFighterComponents() {
     ComponentRegistry::Register<FighterMoveController2D>("FighterMoveController2D");
     ComponentRegistry::Register<CheckAtkCollider>("CheckAtkCollider");
     ComponentRegistry::Register<HitboxArea>("HitboxArea");
-    ComponentRegistry::Register<AudioHandle>("AudioHandle");
-    ComponentRegistry::Register<FighterEffectSpam>("FighterEffectSpam");
-    ComponentRegistry::Register<GhostEffect>("GhostEffect");
-    ComponentRegistry::Register<CharacterOutline>("CharacterOutline");
+    // The effect and audio components of the fighter template and of the effect templates.
+    RegisterEffectComponents();
     ComponentRegistry::Register<BOTControl>("BOTControl");
 }
 

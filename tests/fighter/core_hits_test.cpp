@@ -155,8 +155,8 @@ TEST(CoreHits, ACounterHitsTheAttackerBackWithTheVictimsCounterRecord) {
     EXPECT_EQ(v.counter->refreshes, 1);
     // Its effect lands one unit from the hit point towards the attacker.
     EXPECT_EQ(v.h.npc->effectSpam->lastSpawnedTemplate, "Effects/core_counter");
-    const engine::Vector3 fx =
-        v.h.npc->effectSpam->SpawnTemplate("Effects/core_counter")->position();
+    ASSERT_TRUE(v.h.npc->effectSpam->lastSpawned);
+    const engine::Vector3 fx = v.h.npc->effectSpam->lastSpawned->transform().position();
     const engine::Vector3 toAttacker = v.h.npc->GetOpDirection();
     EXPECT_NEAR(fx.x, 7 + toAttacker.x, 1e-4f);
     EXPECT_NEAR(fx.y, 8 + toAttacker.y, 1e-4f);
@@ -200,8 +200,8 @@ TEST(CoreHits, ALandedComboHitShowsItsEffectPlaysItsSoundAndTellsTheStep) {
     EXPECT_TRUE(a.combo0->lastAtk->isHitOP);
     EXPECT_FALSE(a.combo0->lastAtk->isHitBlock);
     EXPECT_EQ(a.h.player->effectSpam->lastSpawnedTemplate, "Effects/core_spark");
-    const engine::Vector3 fx =
-        a.h.player->effectSpam->SpawnTemplate("Effects/core_spark")->position();
+    ASSERT_TRUE(a.h.player->effectSpam->lastSpawned);
+    const engine::Vector3 fx = a.h.player->effectSpam->lastSpawned->transform().position();
     const engine::Vector3 d = a.h.player->GetOpDirection();
     EXPECT_NEAR(fx.x, 50 + d.x * 10, 1e-3f);
     EXPECT_EQ(a.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);

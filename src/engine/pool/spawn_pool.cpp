@@ -112,6 +112,11 @@ SpawnPool::Instance* SpawnPool::MakeInstance(size_t templateIndex) {
     Instance* raw = inst.get();
     instances_.push_back(std::move(inst));
     byObject_[go] = raw;
+    // Sized now, so that the first spawn and delayed return of a preloaded instance allocate
+    // nothing either.
+    CollectPoolables(*raw);
+    if (pending_.capacity() < instances_.size())
+        pending_.reserve(std::max<size_t>(16, instances_.size() * 2));
     return raw;
 }
 
