@@ -166,7 +166,11 @@ class Checker {
             Error(subject, path, log.Text("the template does not build"));
             return nullptr;
         }
-        for (const std::string& line : log.lines()) Error(subject, path, line);
+        // A sprite drawn by several nodes is one fault.
+        std::set<std::string> seen;
+        for (const std::string& line : log.lines()) {
+            if (seen.insert(line).second) Error(subject, path, line);
+        }
         return go;
     }
 
