@@ -1,5 +1,7 @@
 #include "battle/parallax.h"
 
+#include <cmath>
+
 #include "battle/camera_control.h"
 #include "battle/map_info.h"
 #include "engine/core/runtime.h"
@@ -46,6 +48,30 @@ void ParallaxLayer::LateUpdate() {
 
 void ParallaxLayer::Deserialize(engine::ComponentReader& reader) {
     reader.Read("factor", factor);
+}
+
+void StageSpriteFit::Start() {
+    Fit();
+}
+
+void StageSpriteFit::LateUpdate() {
+    Fit();
+}
+
+void StageSpriteFit::Fit() {
+    const engine::SpriteRenderer* r = GetComponent<engine::SpriteRenderer>();
+    const auto& sprite = r ? r->sprite() : nullptr;
+    if (!sprite || sprite.get() == fitted_) return;
+    fitted_ = sprite.get();
+    const engine::Vector2 s = sprite->size();
+    if (s.x <= 0 || s.y <= 0 || size.x <= 0 || size.y <= 0) return;
+    const engine::Vector3 old = transform().localScale();
+    transform().SetLocalScale(
+        {std::copysign(size.x / s.x, old.x), std::copysign(size.y / s.y, old.y), old.z});
+}
+
+void StageSpriteFit::Deserialize(engine::ComponentReader& reader) {
+    reader.Read("size", size);
 }
 
 }  // namespace auraduel

@@ -13,6 +13,12 @@
 // so local and world offsets agree), once the camera controller has its targets; before that it
 // stays where it was authored. On a perspective stage depth does this
 // by itself and layers need none. Template component "ParallaxLayer", field: "factor" ([x, y]).
+//
+// StageSpriteFit scales its node so that the sprite on it covers `size` world units, whatever
+// resolution the picture was drawn at: the stage templates say how big each layer is and the
+// art says what it looks like. It fits again whenever the sprite changes (a sprite named in a
+// template may appear in the library later); a mirrored node stays mirrored. Template component
+// "StageSpriteFit", field: "size" ([width, height]).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -54,6 +60,21 @@ class ParallaxLayer : public engine::Component {
   private:
     engine::Vector3 authored_;
     engine::Ref<CameraControl> camera_;
+};
+
+class StageSpriteFit : public engine::Component {
+  public:
+    engine::Vector2 size{0, 0};
+
+    void Deserialize(engine::ComponentReader& reader);
+
+  protected:
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    void Fit();
+    const void* fitted_ = nullptr;  // the sprite last fitted to, compared only
 };
 
 }  // namespace auraduel

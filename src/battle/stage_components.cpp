@@ -16,6 +16,7 @@ void RegisterStageComponents() {
     ComponentRegistry::Register<CameraShake>("CameraShake");
     ComponentRegistry::Register<Parallax>("Parallax");
     ComponentRegistry::Register<ParallaxLayer>("ParallaxLayer");
+    ComponentRegistry::Register<StageSpriteFit>("StageSpriteFit");
     ComponentRegistry::Register<ParallaxSpr>("ParallaxSpr");
     ComponentRegistry::Register<StageObjectMove>("StageObjectMove");
 }
