@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
+#include "battle/hud_components.h"
 #include "engine/core/log.h"
 #include "engine/input/default_touch_controls.h"
 #include "engine/input/input_layout.h"
@@ -17,6 +18,7 @@ namespace auraduel::app {
 int RunBattleCommand(engine::Runtime& runtime, const Options& o, std::ostream& out,
                      std::ostream& err) {
     RegisterFighterComponents();
+    RegisterHudComponents();
     RegisterBattleDataComponents();
     RegisterSkillStates();
 

@@ -1,10 +1,8 @@
 #include "battle/battle_scene.h"
 
 #include "battle/camera_control.h"
-#include "battle/hub.h"
-#include "battle/in_game_gui.h"
+#include "battle/hud_components.h"
 #include "battle/in_game_manager.h"
-#include "battle/input_gui_handle.h"
 #include "common/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
@@ -41,17 +39,8 @@ void BuildBattleScene(engine::Scene&) {
     cam->SetTag("INGAME_CAM");
     BuildBattleCameraRig(*cam);
 
-    engine::GameObject* hud = engine::GameObject::Create("InGameGUI");
-    InGameGUI* gui = hud->AddComponent<InGameGUI>();
-    gui->p1Hub = engine::GameObject::Create("P1Hub", &hud->transform())->AddComponent<Hub>();
-    gui->p2Hub = engine::GameObject::Create("P2Hub", &hud->transform())->AddComponent<Hub>();
-    gui->pauseBtn = engine::GameObject::Create("PauseBtn", &hud->transform());
-    gui->pauseBtn->SetActive(false);
-
-    engine::GameObject* controls = engine::GameObject::Create("InputGUIHandle");
-    InputGUIHandle* handle = controls->AddComponent<InputGUIHandle>();
-    handle->transformBtn = engine::GameObject::Create("TransformBtn", &controls->transform());
-    handle->transformBtn->SetActive(false);
+    // The HUD with both panels, the hidden pause button and the on-screen controls.
+    BuildBattleHud();
 
     engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>(true);
 }

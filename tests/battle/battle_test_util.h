@@ -11,6 +11,7 @@
 
 #include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
+#include "battle/hud_components.h"
 #include "battle/in_game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
@@ -30,6 +31,7 @@ class BattleTest : public ::testing::Test {
     void SetUp() override {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
         RegisterFighterComponents();
+        RegisterHudComponents();
         RegisterBattleDataComponents();
         RegisterSkillStates();
         ClearTables();

@@ -22,6 +22,7 @@
 
 #include "battle/camera_control.h"
 #include "battle/hub.h"
+#include "battle/hud_components.h"
 #include "battle/in_game_gui.h"
 #include "battle/in_game_manager.h"
 #include "battle/ingame_global_setting.h"
@@ -93,6 +94,7 @@ class FighterHarness {
 
         engine::Resources::Instance().SetRoot(options_.resourceRoot);
         RegisterFighterComponents();
+        RegisterHudComponents();
         RegisterStageComponents();
 
         savedPower_ = ConfigDataManager::configWarriorPower;

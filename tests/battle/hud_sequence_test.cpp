@@ -1,0 +1,289 @@
+// The announcer banners and their timing, the end-of-match camera sequence up to the reward
+// screen, the pause button and its keys, and the opening banners inside a real battle.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/camera_control.h"
+#include "battle/hud_input.h"
+#include "battle/in_game_manager.h"
+#include "battle_test_util.h"
+#include "engine/input/input_service.h"
+#include "engine/input/virtual_pad.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "fighter/character_info.h"
+#include "fighter/input_manager.h"
+#include "hud_test_support.h"
+
+namespace auraduel::testing {
+namespace {
+
+constexpr double kFrame = HudScene::kStep;
+
+TEST(HudBanners, CarryTheirTextsAndWaitTheirTurn) {
+    HudScene hud;
+    InGameGUI& gui = *hud.gui;
+    struct Banner {
+        engine::GameObject* node;
+        const char* text;
+        bool activeAtStart;
+    } banners[] = {
+        {gui.readyImg, "READY", true},    {gui.fightImg, "FIGHT", true},
+        {gui.koImg, "K.O.", false},       {gui.winImg, "YOU WIN", false},
+        {gui.loseImg, "YOU LOSE", false},
+    };
+    for (const Banner& b : banners) {
+        SCOPED_TRACE(b.text);
+        ASSERT_NE(b.node, nullptr);
+        EXPECT_EQ(HudScene::LabelOf(b.node), b.text);
+        EXPECT_EQ(b.node->activeSelf(), b.activeAtStart);
+    }
+    // The opening banners are there but too small to see until their routine grows them.
+    EXPECT_EQ(HudScene::ScaleOf(gui.readyImg), 0.0f);
+    EXPECT_EQ(HudScene::ScaleOf(gui.fightImg), 0.0f);
+    EXPECT_FALSE(gui.pauseBtn->activeSelf());
+}
+
+TEST(HudBanners, ReadyPunchesInHoldsAndShrinksAway) {
+    HudScene hud;
+    engine::GameObject* ready = hud.gui->readyImg;
+    hud.gui->ExcuteReadyFX();
+    EXPECT_EQ(hud.gui->readyFxCalls, 1);
+    hud.Step(4);
+    EXPECT_GT(HudScene::ScaleOf(ready), 0.3f);
+    EXPECT_LT(HudScene::ScaleOf(ready), 1.0f);
+    hud.StepSeconds(0.2 - 4 * kFrame);
+    EXPECT_FLOAT_EQ(HudScene::ScaleOf(ready), 1.0f);
+    hud.StepSeconds(0.8 - kFrame);  // just before the second step
+    EXPECT_FLOAT_EQ(HudScene::ScaleOf(ready), 1.0f);
+    hud.StepSeconds(kFrame + 0.2);
+    EXPECT_FLOAT_EQ(HudScene::ScaleOf(ready), 0.0f);
+    EXPECT_TRUE(ready->activeSelf());
+    hud.StepSeconds(0.3 - kFrame);
+    EXPECT_TRUE(ready->activeSelf());
+    hud.StepSeconds(2 * kFrame);
+    EXPECT_FALSE(ready->activeSelf());
+}
+
+TEST(HudBanners, FightPunchesInAndFadesOutBeforeItGoes) {
+    HudScene hud;
+    engine::GameObject* fight = hud.gui->fightImg;
+    auto* group = fight->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    hud.gui->ExcuteFightFX();
+    hud.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(HudScene::ScaleOf(fight), 1.0f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    hud.StepSeconds(0.5);  // 0.7 s in
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    hud.StepSeconds(0.15);  // 0.85 s in: fading
+    EXPECT_LT(group->alpha(), 1.0f);
+    EXPECT_GT(group->alpha(), 0.0f);
+    EXPECT_TRUE(fight->activeSelf());
+    hud.StepSeconds(0.15 - 2 * kFrame);
+    EXPECT_TRUE(fight->activeSelf());
+    hud.StepSeconds(3 * kFrame);
+    EXPECT_FALSE(fight->activeSelf());
+}
+
+TEST(HudBanners, TheKnockOutZoomsInThenGivesWayToTheResult) {
+    for (bool isWin : {true, false}) {
+        SCOPED_TRACE(isWin ? "win" : "lose");
+        HudScene hud;
+        InGameGUI& gui = *hud.gui;
+        engine::GameObject* result = isWin ? gui.winImg : gui.loseImg;
+        engine::GameObject* other = isWin ? gui.loseImg : gui.winImg;
+        if (isWin) {
+            gui.ExcuteWinFX();
+        } else {
+            gui.ExcuteLoseFX();
+        }
+        EXPECT_EQ(gui.winFxCalls, isWin ? 1 : 0);
+        EXPECT_EQ(gui.loseFxCalls, isWin ? 0 : 1);
+        // Shown at once, large, for a second.
+        EXPECT_TRUE(gui.koImg->activeSelf());
+        const float big = HudScene::ScaleOf(gui.koImg);
+        EXPECT_GT(big, 1.5f);
+        hud.StepSeconds(1.0 - kFrame);
+        EXPECT_FLOAT_EQ(HudScene::ScaleOf(gui.koImg), big);
+        // Then the 0.2 s zoom to its own size.
+        hud.StepSeconds(kFrame + 0.2);
+        EXPECT_FLOAT_EQ(HudScene::ScaleOf(gui.koImg), 1.0f);
+        hud.StepSeconds(1.8 - 2 * kFrame);
+        EXPECT_TRUE(gui.koImg->activeSelf());
+        EXPECT_FALSE(result->activeSelf());
+        hud.StepSeconds(2 * kFrame);
+        EXPECT_FALSE(gui.koImg->activeSelf());
+        EXPECT_TRUE(result->activeSelf());
+        EXPECT_FALSE(other->activeSelf());
+        hud.StepSeconds(0.25);
+        EXPECT_FLOAT_EQ(HudScene::ScaleOf(result), 1.0f);
+
+        gui.HideAll();
+        EXPECT_FALSE(result->activeSelf());
+        EXPECT_FALSE(gui.koImg->activeSelf());
+    }
+}
+
+TEST(HudClosing, FramesTheLoserUntilItLandsThenTheWinnerThenOpensTheReward) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "player wins" : "computer wins");
+        HudScene hud;
+        InGameGUI& gui = *hud.gui;
+        auto* cam = engine::GameObject::Create("INGAME_CAM")->AddComponent<CameraControl>();
+        InGameManager::I()->camControl = cam;
+        int& loserCalls = playerWins ? cam->showEndGameP2Calls : cam->showEndGameP1Calls;
+        int& winnerCalls = playerWins ? cam->showEndGameP1Calls : cam->showEndGameP2Calls;
+        gui.pauseBtn->SetActive(true);
+
+        gui.ActEndFight(playerWins);
+        EXPECT_FALSE(gui.pauseBtn->activeSelf());
+        EXPECT_EQ(loserCalls, 1);
+        EXPECT_EQ(winnerCalls, 0);
+
+        // However long the loser takes to land, nothing moves on.
+        hud.StepSeconds(10.0);
+        EXPECT_EQ(winnerCalls, 0);
+        EXPECT_FALSE(gui.isShowReward);
+
+        gui.startShowDeadOne = true;
+        const double landed = hud.Now();
+        hud.StepSeconds(3.0 - kFrame);
+        EXPECT_EQ(winnerCalls, 0);
+        hud.StepSeconds(2 * kFrame);
+        EXPECT_EQ(winnerCalls, 1);
+        EXPECT_EQ(loserCalls, 1);
+        while (!gui.isShowReward && hud.Now() - landed < 7.0) hud.Step();
+        EXPECT_TRUE(gui.isShowReward);
+        EXPECT_GE(hud.Now() - landed, 6.0 - 1e-6);
+        EXPECT_LT(hud.Now() - landed, 6.0 + 2 * kFrame);
+        // The pause button never comes back.
+        hud.StepSeconds(1.0);
+        EXPECT_FALSE(gui.pauseBtn->activeSelf());
+        EXPECT_EQ(cam->showEndGameP1Calls + cam->showEndGameP2Calls, 2);
+    }
+}
+
+// Samples the input service at the start of every frame, as the battle's input pump does.
+class Pump : public engine::FrameSystem {
+  public:
+    explicit Pump(engine::InputService& input) : input_(input) {}
+    void EarlyUpdate() override { input_.BeginFrame(); }
+
+  private:
+    engine::InputService& input_;
+};
+
+TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
+    HudScene hud;
+    InGameGUI& gui = *hud.gui;
+    engine::InputService input;
+    input.RegisterButton(kPauseButton);
+    engine::VirtualPad& pad = input.AddSource<engine::VirtualPad>();
+    Pump pump(input);
+    hud.runtime.AddSystem(&pump);
+    InputManager::SetInputService(&input);
+
+    std::vector<bool> events;
+    const auto id = InGameManager::OnPauseGame.Add([&](bool p) { events.push_back(p); });
+    const auto press = [&] {
+        pad.Hold(kPauseButton);
+        hud.Step();
+        pad.Release(kPauseButton);
+        hud.Step();
+    };
+
+    // Before the fight the button is hidden and the key does nothing.
+    press();
+    EXPECT_TRUE(events.empty());
+
+    gui.pauseBtn->SetActive(true);
+    auto* button = gui.pauseBtn->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    EXPECT_EQ(events, (std::vector<bool>{true}));
+    EXPECT_TRUE(gui.isPaused);
+    // The HUD itself keeps running while the battle is frozen.
+    gui.p1Hub->SetHp(1000, 1000);
+    gui.p1Hub->SetHp(500, 1000);
+    hud.StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(gui.p1Hub->trailFill(), 0.5f);
+
+    press();
+    EXPECT_EQ(events, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(gui.isPaused);
+    press();
+    EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
+    button->Click();
+    EXPECT_EQ(events, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(gui.onPauseCalls, 4);
+
+    gui.ActEndFight(true);
+    press();
+    EXPECT_EQ(events.size(), 4u);
+
+    InGameManager::OnPauseGame.Remove(id);
+    InputManager::SetInputService(nullptr);
+    hud.runtime.RemoveSystem(&pump);
+}
+
+TEST(HudPause, TheKeyboardAndPadTablesAddThePauseControl) {
+    const auto& keys = kBattleKeyBindings;
+    EXPECT_EQ(keys.back().key, engine::KeyCode::Escape);
+    EXPECT_EQ(keys.back().control, kPauseButton);
+    EXPECT_EQ(keys.size(), engine::kDefaultKeyBindings.size() + 1);
+    EXPECT_EQ(kBattlePadBindings.back().button, engine::PadButton::Start);
+    EXPECT_EQ(kBattlePadBindings.back().control, kPauseButton);
+}
+
+class HudInBattleTest : public BattleTest {};
+
+TEST_F(HudInBattleTest, TheOpeningBannersPlayOnTheBattlesClockAndThePanelsKnowTheirFighters) {
+    engine::TweenSystem tweens(runtime->clock());
+    runtime->AddSystem(&tweens);
+    Start({});
+    for (int i = 0; i < 8; ++i) runner->Step();  // the build, up to the opening
+    InGameGUI* gui = InGameGUI::I();
+    ASSERT_NE(gui->readyImg, nullptr);
+    ASSERT_NE(gui->p1Hub->IMG_HP, nullptr);  // the template's HUD, not the bare stand-in
+
+    int readyFrom = -1, readyGone = -1, fightFrom = -1, fightGone = -1;
+    for (int frame = 1; frame <= kOpeningFrames + 60; ++frame) {
+        runner->Step();
+        if (readyFrom < 0 && HudScene::ScaleOf(gui->readyImg) > 0) readyFrom = frame;
+        if (readyGone < 0 && !gui->readyImg->activeSelf()) readyGone = frame;
+        if (fightFrom < 0 && HudScene::ScaleOf(gui->fightImg) > 0) fightFrom = frame;
+        if (fightGone < 0 && !gui->fightImg->activeSelf()) fightGone = frame;
+        if (frame == kOpeningFrames) {
+            // The fight is on: only the fight banner is still there, fading.
+            EXPECT_FALSE(gui->readyImg->activeSelf());
+            EXPECT_TRUE(gui->fightImg->activeSelf());
+            EXPECT_TRUE(gui->pauseBtn->activeSelf());
+        }
+    }
+    // Ready 2.7 s into the opening for 1.5 s, fight 3.7 s in for 1 s.
+    EXPECT_EQ(readyFrom, 122);
+    EXPECT_NEAR(readyGone, 122 + 68, 1);
+    EXPECT_EQ(fightFrom, 167);
+    EXPECT_NEAR(fightGone, 167 + 45, 1);
+
+    // Each panel shows its fighter: name, HP, KI and the form's ki colour.
+    InGameManager& m = manager();
+    for (auto [hub, fighter] :
+         {std::pair{gui->p1Hub, m.playerP1}, std::pair{gui->p2Hub, m.npcP2}}) {
+        SCOPED_TRACE(hub->gameObject().name());
+        EXPECT_EQ(hub->fighterName(), fighter->levelPowerInfo->fighterName);
+        EXPECT_EQ(hub->TXT_NAME->text(), fighter->levelPowerInfo->fighterName);
+        EXPECT_EQ(hub->IMG_KI->color(), fighter->levelPowerInfo->kiColor);
+        EXPECT_FLOAT_EQ(hub->maxKi, static_cast<float>(fighter->maxKI));
+        EXPECT_EQ(hub->hpText(), std::to_string(static_cast<int>(fighter->HP())) + "/" +
+                                     std::to_string(static_cast<int>(fighter->maxHP)));
+        EXPECT_FLOAT_EQ(hub->hpFill(), 1.0f);
+    }
+    runtime->RemoveSystem(&tweens);
+}
+
+}  // namespace
+}  // namespace auraduel::testing
