@@ -289,5 +289,32 @@ TEST_F(StageScenery, ABadDirectionIsOneLogLineAndKeepsTheDefault) {
     EXPECT_EQ(m->moveSpeed, 3);
 }
 
+TEST_F(StageScenery, StageSpriteFitSizesTheLayerWhateverTheArtsResolution) {
+    engine::GameObject* go = engine::GameObject::Create("Layer");
+    go->transform().SetLocalScale({-1, 1, 1});  // mirrored on purpose
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    auto* fit = go->AddComponent<StageSpriteFit>();
+    fit->size = {1600, 120};
+    runtime.Step();  // no sprite yet: nothing to fit
+    EXPECT_EQ(go->transform().localScale().x, -1);
+
+    auto tex = engine::Texture::Create(engine::Image(64, 8, {255, 255, 255, 255}), "strip");
+    r->SetSprite(std::make_shared<engine::Sprite>("a", tex, engine::RectInt{},
+                                                  engine::Vector2{0.5f, 0.5f}, 4.0f));
+    runtime.Step();
+    engine::Rect b = r->WorldBounds();
+    EXPECT_NEAR(b.width, 1600, kEps);
+    EXPECT_NEAR(b.height, 120, kEps);
+    EXPECT_LT(go->transform().localScale().x, 0) << "still mirrored";
+
+    // A sharper picture of the same layer: the same world size.
+    r->SetSprite(std::make_shared<engine::Sprite>("b", tex, engine::RectInt{0, 0, 32, 8},
+                                                  engine::Vector2{0.5f, 0.5f}, 100.0f));
+    runtime.Step();
+    b = r->WorldBounds();
+    EXPECT_NEAR(b.width, 1600, kEps);
+    EXPECT_NEAR(b.height, 120, kEps);
+}
+
 }  // namespace
 }  // namespace auraduel::testing
