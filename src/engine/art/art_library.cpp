@@ -38,6 +38,16 @@ ArtPicture PlaceholderPicture(const ArtPicture* authored, Vector2 size) {
     return pic;
 }
 
+// 'text' for log lines (built by appending: g++ 12 misreads "'" + std::string at -O2).
+std::string Quote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
 std::string Key(const void* p, std::string_view rest) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p|", p);
@@ -345,7 +355,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
             std::shared_ptr<const ArtSprite> desc;
             if (e.sprite.is_string()) {
                 desc = Resources::Instance().Load<ArtSprite>(e.sprite.get<std::string>());
-                if (!desc) why = "'" + e.sprite.get<std::string>() + "' did not load";
+                if (!desc) why = Quote(e.sprite.get<std::string>()) + " did not load";
             } else {
                 desc = ArtSprite::Parse(e.sprite, &why);
             }
@@ -425,7 +435,7 @@ std::shared_ptr<const Sprite> ArtLibrary::RenderSprite(std::string_view path,
         }
     }
     if (!sprite) {
-        Fail("'" + std::string(path) + "': " + why);
+        Fail(Quote(std::string(path)) + ": " + why);
         sprite = MissingSprite();
     }
     spriteCache_[key] = sprite;

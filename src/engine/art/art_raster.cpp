@@ -330,56 +330,74 @@ void ArtCanvas::DrawOnce(const ArtShape& shape, const Affine2D& m) {
     const float featherPx = shape.feather * scale;
     const float strokePx = shape.strokeWidth * scale;
     const bool hasStroke = strokePx > 0.0f && shape.strokeColor.a > 0.0f;
-    // Band offsets are in the shape's own units.
-    for (int y = py0; y <= py1; ++y) {
-        for (int x = px0; x <= px1; ++x) {
-            const Vector3 u3 = inv.MultiplyPoint({x + 0.5f, y + 0.5f, 0.0f});
-            const Vector2 u{u3.x, u3.y};
-            const float d = SignedDistance(g, u) * scale;
-            float cov = 0.0f;
-            if (hasFill) {
-                if (featherPx > 0.0f) {
-                    const float t = Clamp01((featherPx - d) / (featherPx + 1.0f));
-                    cov = Smooth(t);
-                } else {
-                    cov = Clamp01(0.5f - d);
-                }
-            }
-            const float strokeCov =
-                hasStroke ? Clamp01(strokePx * 0.5f + 0.5f - std::fabs(d)) : 0.0f;
-            if (cov <= 0.0f && strokeCov <= 0.0f) continue;
+    // Pixels are visited in 8 x 8 tiles. The distance at a tile's centre bounds it over the whole
+    // tile (distances change by at most one pixel per pixel; the margin covers the shapes whose
+    // measure is only close to a true distance), so tiles wholly outside are skipped and tiles
+    // wholly inside skip the edge work.
+    constexpr int kTile = 8;
+    const bool exact = g.kind != ArtShapeKind::Ellipse && g.kind != ArtShapeKind::Puff;
+    const float margin = kTile * 0.7072f * (exact ? 1.0f : 1.5f) + 2.0f;
+    const float reach = strokePx * 0.5f + featherPx + 1.0f;
+    for (int ty = py0; ty <= py1; ty += kTile) {
+        for (int tx = px0; tx <= px1; tx += kTile) {
+            const int tx1 = std::min(px1, tx + kTile - 1), ty1 = std::min(py1, ty + kTile - 1);
+            const Vector3 c3 =
+                inv.MultiplyPoint({(tx + tx1 + 1) * 0.5f, (ty + ty1 + 1) * 0.5f, 0.0f});
+            const float dc = SignedDistance(g, {c3.x, c3.y}) * scale;
+            if (dc - margin > reach) continue;
+            const bool interior = dc + margin < -reach && shape.bands.empty();
+            for (int y = ty; y <= ty1; ++y) {
+                for (int x = tx; x <= tx1; ++x) {
+                    const Vector3 u3 = inv.MultiplyPoint({x + 0.5f, y + 0.5f, 0.0f});
+                    const Vector2 u{u3.x, u3.y};
+                    const float d = interior ? -1e6f : SignedDistance(g, u) * scale;
+                    float cov = 0.0f;
+                    if (hasFill) {
+                        if (featherPx > 0.0f) {
+                            const float t =
+                                interior ? 1.0f : Clamp01((featherPx - d) / (featherPx + 1.0f));
+                            cov = Smooth(t);
+                        } else {
+                            cov = Clamp01(0.5f - d);
+                        }
+                    }
+                    const float strokeCov =
+                        hasStroke ? Clamp01(strokePx * 0.5f + 0.5f - std::fabs(d)) : 0.0f;
+                    if (cov <= 0.0f && strokeCov <= 0.0f) continue;
 
-            float src[4] = {0, 0, 0, 0};
-            if (cov > 0.0f) {
-                Color c = shape.fill.At(u);
-                for (const ArtBand& band : shape.bands) {
-                    const float bd = SignedDistance(g, u + band.offset) * scale;
-                    const float out = Clamp01(0.5f + bd) * band.color.a;
-                    c.r = LerpUnclamped(c.r, band.color.r, out);
-                    c.g = LerpUnclamped(c.g, band.color.g, out);
-                    c.b = LerpUnclamped(c.b, band.color.b, out);
+                    float src[4] = {0, 0, 0, 0};
+                    if (cov > 0.0f) {
+                        Color c = shape.fill.At(u);
+                        for (const ArtBand& band : shape.bands) {
+                            const float bd = SignedDistance(g, u + band.offset) * scale;
+                            const float out = Clamp01(0.5f + bd) * band.color.a;
+                            c.r = LerpUnclamped(c.r, band.color.r, out);
+                            c.g = LerpUnclamped(c.g, band.color.g, out);
+                            c.b = LerpUnclamped(c.b, band.color.b, out);
+                        }
+                        if (shape.noise > 0.0f) {
+                            const float n = ArtFractalNoise(u * shape.noiseScale, shape.noiseSeed);
+                            cov *= LerpUnclamped(1.0f, Clamp01(n * 1.6f - 0.3f), shape.noise);
+                        }
+                        const float a = Clamp01(c.a) * cov;
+                        src[0] = Clamp01(c.r) * a;
+                        src[1] = Clamp01(c.g) * a;
+                        src[2] = Clamp01(c.b) * a;
+                        src[3] = a;
+                    }
+                    if (strokeCov > 0.0f) {
+                        const float sa = Clamp01(shape.strokeColor.a) * strokeCov;
+                        const float k = 1.0f - sa;
+                        src[0] = Clamp01(shape.strokeColor.r) * sa + src[0] * k;
+                        src[1] = Clamp01(shape.strokeColor.g) * sa + src[1] * k;
+                        src[2] = Clamp01(shape.strokeColor.b) * sa + src[2] * k;
+                        src[3] = sa + src[3] * k;
+                    }
+                    const float op = Clamp01(shape.opacity);
+                    for (float& v : src) v *= op;
+                    BlendInto(&px_[(static_cast<size_t>(y) * width_ + x) * 4], src, shape.blend);
                 }
-                if (shape.noise > 0.0f) {
-                    const float n = ArtFractalNoise(u * shape.noiseScale, shape.noiseSeed);
-                    cov *= LerpUnclamped(1.0f, Clamp01(n * 1.6f - 0.3f), shape.noise);
-                }
-                const float a = Clamp01(c.a) * cov;
-                src[0] = Clamp01(c.r) * a;
-                src[1] = Clamp01(c.g) * a;
-                src[2] = Clamp01(c.b) * a;
-                src[3] = a;
             }
-            if (strokeCov > 0.0f) {
-                const float sa = Clamp01(shape.strokeColor.a) * strokeCov;
-                const float k = 1.0f - sa;
-                src[0] = Clamp01(shape.strokeColor.r) * sa + src[0] * k;
-                src[1] = Clamp01(shape.strokeColor.g) * sa + src[1] * k;
-                src[2] = Clamp01(shape.strokeColor.b) * sa + src[2] * k;
-                src[3] = sa + src[3] * k;
-            }
-            const float op = Clamp01(shape.opacity);
-            for (float& v : src) v *= op;
-            BlendInto(&px_[(static_cast<size_t>(y) * width_ + x) * 4], src, shape.blend);
         }
     }
 }
@@ -430,13 +448,24 @@ void ArtCanvas::Blur(float radius) {
     const float sigma = radius * 0.5f;
     const int k = std::max(
         1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
-    std::vector<float> tmp;
+    std::vector<float> tmp, sums(static_cast<size_t>(width_) * 4), column(px_.size());
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    const float norm = 1.0f / static_cast<float>(2 * k + 1);
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height_; ++y)
-            BoxLine(&px_[static_cast<size_t>(y) * width_ * 4], width_, 4, k, tmp);
-        for (int x = 0; x < width_; ++x)
-            BoxLine(&px_[static_cast<size_t>(x) * 4], height_, static_cast<size_t>(width_) * 4, k,
-                    tmp);
+        for (int y = 0; y < height_; ++y) BoxLine(&px_[y * stride], width_, 4, k, tmp);
+        // Columns run down all at once, row by row, so memory is read in order.
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int y = 0; y <= std::min(k, height_ - 1); ++y)
+            for (size_t i = 0; i < stride; ++i) sums[i] += px_[y * stride + i];
+        for (int y = 0; y < height_; ++y) {
+            for (size_t i = 0; i < stride; ++i) column[y * stride + i] = sums[i] * norm;
+            const int add = y + k + 1, drop = y - k;
+            if (add < height_)
+                for (size_t i = 0; i < stride; ++i) sums[i] += px_[add * stride + i];
+            if (drop >= 0)
+                for (size_t i = 0; i < stride; ++i) sums[i] -= px_[drop * stride + i];
+        }
+        px_.swap(column);
     }
 }
 
@@ -489,12 +518,29 @@ void ArtCanvas::OutlineSilhouette(float width, Color color) {
                 Clamp01(width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
             if (w > 0.0f) taps.push_back({dx, dy, w});
         }
+    // A box dilation (rows, then columns) finds the pixels with any paint within reach, so the
+    // disc is only searched near the silhouette.
+    std::vector<float> rows(alpha.size()), near(alpha.size());
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            float m = 0.0f;
+            for (int k = std::max(0, x - r); k <= std::min(width_ - 1, x + r); ++k)
+                m = std::max(m, alpha[static_cast<size_t>(y) * width_ + k]);
+            rows[static_cast<size_t>(y) * width_ + x] = m;
+        }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            float m = 0.0f;
+            for (int k = std::max(0, y - r); k <= std::min(height_ - 1, y + r); ++k)
+                m = std::max(m, rows[static_cast<size_t>(k) * width_ + x]);
+            near[static_cast<size_t>(y) * width_ + x] = m;
+        }
     const float ca = Clamp01(color.a);
     const float cr = Clamp01(color.r), cg = Clamp01(color.g), cb = Clamp01(color.b);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
-            if (p[3] >= 1.0f) continue;
+            if (p[3] >= 1.0f || near[static_cast<size_t>(y) * width_ + x] <= 0.0f) continue;
             float grown = 0.0f;
             for (const Tap& t : taps) {
                 const int sx = x + t.dx, sy = y + t.dy;
@@ -516,7 +562,7 @@ Image ArtCanvas::ToImage() const {
     for (size_t i = 0, p = 0; i < px_.size(); i += 4, ++p) {
         const float a = Clamp01(px_[i + 3]);
         if (a <= 0.0f) continue;
-        auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+        auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
         out[p] = {byte(px_[i] / a), byte(px_[i + 1] / a), byte(px_[i + 2] / a), byte(a)};
     }
     return img;

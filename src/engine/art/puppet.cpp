@@ -144,6 +144,11 @@ std::shared_ptr<PuppetRig> PuppetRig::Parse(const nlohmann::json& json, std::str
             if (!it->is_number_integer()) return fail(where + ".order must be a whole number");
             part.order = it->get<int>();
         }
+        if (auto it = p.find("resolution"); it != p.end()) {
+            if (!it->is_number() || it->get<float>() <= 0 || it->get<float>() > 4)
+                return fail(where + ".resolution must be above 0 and at most 4");
+            part.resolution = it->get<float>();
+        }
         if (auto it = p.find("blend"); it != p.end()) {
             const std::string b = it->is_string() ? it->get<std::string>() : "";
             if (b == "Alpha")
@@ -278,9 +283,9 @@ std::optional<std::vector<PuppetPartPicture>> Puppet::RenderParts(std::string_vi
         if (why) *why = "no form '" + std::string(formName) + "'";
         return std::nullopt;
     }
-    const float s = pixelsPerUnit_ * scale;
     std::vector<PuppetPartPicture> out;
     for (const PuppetRig::Part& part : rig_->parts()) {
+        const float s = pixelsPerUnit_ * scale * part.resolution;
         auto it = form->parts.find(part.name);
         if (it == form->parts.end() || it->second.empty()) continue;
         const Rect b = LayersBounds(it->second);

@@ -43,6 +43,7 @@ class PuppetRig {
         Vector2 position{0, 0};  // rest position relative to the parent part
         int order = 0;           // added to the fighter's sorting order
         BlendMode blend = BlendMode::Alpha;
+        float resolution = 1.0f;  // × the puppet's pixels per unit (soft glows need fewer)
     };
 
     static std::shared_ptr<PuppetRig> FromJson(const nlohmann::json& json, std::string_view path);
