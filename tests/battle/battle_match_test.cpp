@@ -151,7 +151,7 @@ TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
     s.seed = 2;
     Start(s);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(runner->Step());  // built
-    // What the effect pool preloads: every effect each fighter's asset can spawn, made once.
+    // What the effect pool preloads: every effect each fighter's asset names, made once...
     for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
         std::vector<std::string> effects;
         const ConfigWarriorRecord* w = ConfigDataManager::configWarrior->GetRecord(
@@ -161,7 +161,21 @@ TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
         ASSERT_NE(json, nullptr);
         CollectEffects(*json, effects);
         ASSERT_FALSE(effects.empty());
-        for (const std::string& e : effects) f->effectSpam->SpawnTemplate(e);
+        FighterEffectSpam& fx = *f->effectSpam;
+        for (const std::string& e : effects) fx.SpawnTemplate(e);
+        // ...and the effects the fighter code spawns by name.
+        fx.SpawnJumpFX();
+        fx.SpawnMoveFX(false);
+        fx.SpawnMoveFX(true);
+        fx.SpawnSmokeFX();
+        fx.SpawnGroundSmashFX();
+        fx.SpawnBlockFX(f->Position());
+        for (bool ground : {true, false}) {
+            fx.ShowAura(true, ground, engine::Color{});
+            fx.ShowAura(false, ground, engine::Color{});
+        }
+        fx.ShowAuraTranform(true, engine::Color{});
+        fx.ShowAuraTranform(false, engine::Color{});
     }
     // Warm: both fighters have reeled from a normal and a hard hit (a hit record copied into
     // its holders for the first time sizes their texts), and a few more seconds have passed.
