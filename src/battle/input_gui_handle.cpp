@@ -116,7 +116,10 @@ void InputGUIHandle::Build(const engine::TouchControlsLayout& layout) {
         v.label = label->AddComponent<engine::Text>();
         v.label->SetText(style.label);
         v.label->SetFont("DejaVuSans-Bold");
-        v.label->SetFontSize(std::clamp(static_cast<int>(b.radius * 0.34f), 11, 26));
+        // Long names get a smaller face so they stay inside the circle.
+        const float byWidth = b.radius * 1.5f / (0.62f * static_cast<float>(style.label.size()));
+        v.label->SetFontSize(
+            std::clamp(static_cast<int>(std::min(b.radius * 0.34f, byWidth)), 10, 26));
         v.label->SetAlignment(engine::TextAnchor::MiddleCenter);
         v.label->SetWrap(false);
         v.label->SetOutlineColor(engine::Color(0.05f, 0.03f, 0.1f, 1));
