@@ -113,25 +113,31 @@ class Checker {
         return warriors_ && maps_;
     }
 
-    void AddFighterRef(int id, std::string who) {
+    // `starts`: the reference starts a battle today; otherwise it only plans one (a mode that is
+    // not built yet), which makes a missing asset "to come" rather than an error.
+    void AddFighterRef(int id, std::string who, bool starts = true) {
         if (!warriors_->GetRecord(id)) {
             Error("battle", std::string(ConfigWarrior::kResourcePath),
                   who + " starts a battle with fighter " + std::to_string(id) +
                       ", which has no record");
             return;
         }
-        std::vector<std::string>& refs = fighterRefs_[id];
+        std::vector<std::string>& refs = (starts ? fighterRefs_ : plannedFighterRefs_)[id];
         if (refs.empty() || refs.back() != who) refs.push_back(std::move(who));
     }
-    void AddStageRef(int id, std::string who) {
+    void AddStageRef(int id, std::string who, bool starts = true) {
         if (!maps_->GetRecord(id)) {
             Error(
                 "battle", std::string(ConfigBattleMap::kResourcePath),
                 who + " starts a battle on stage " + std::to_string(id) + ", which has no record");
             return;
         }
-        std::vector<std::string>& refs = stageRefs_[id];
+        std::vector<std::string>& refs = (starts ? stageRefs_ : plannedStageRefs_)[id];
         if (refs.empty() || refs.back() != who) refs.push_back(std::move(who));
+    }
+    std::string PlannedBy(const References& planned, int id) const {
+        const auto it = planned.find(id);
+        return it == planned.end() ? std::string() : JoinReferences(it->second);
     }
 
     void CollectReferences() {
@@ -140,15 +146,17 @@ class Checker {
                 // Stages are shown to the player from 1.
                 const std::string who =
                     "story stage " + std::to_string(c.id + 1) + " \"" + c.name + "\"";
-                AddFighterRef(c.player_id, who);
-                AddFighterRef(c.enemy_id, who);
-                AddStageRef(c.map_id, who);
+                const bool starts = options_.tableModesStartBattles;
+                AddFighterRef(c.player_id, who, starts);
+                AddFighterRef(c.enemy_id, who, starts);
+                AddStageRef(c.map_id, who, starts);
             }
         }
         if (bosses_) {
             // The boss record's map is not read: the player picks the stage.
             for (const ConfigBossRecord& b : bosses_->records) {
-                AddFighterRef(b.boss_id, "boss " + std::to_string(b.id + 1));
+                AddFighterRef(b.boss_id, "boss " + std::to_string(b.id + 1),
+                              options_.tableModesStartBattles);
             }
         }
         for (const ContentCheckOptions::Battle& b : options_.defaultBattles) {
@@ -262,7 +270,8 @@ class Checker {
                       "no tuning asset, but a battle is started with it by " +
                           JoinReferences(refs->second));
             } else {
-                report_.toCome.push_back({ContentToCome::Kind::Fighter, w.id, w.name, infoPath});
+                report_.toCome.push_back({ContentToCome::Kind::Fighter, w.id, w.name, infoPath,
+                                          PlannedBy(plannedFighterRefs_, w.id)});
             }
             return;
         }
@@ -394,20 +403,24 @@ class Checker {
             }
             named.emplace_back(field, path);
         };
-        add("normalMoveData.projectile", info.normalMoveData.projectile.template_);
-        add("normalMoveData.particleFx", info.normalMoveData.particleFx.template_);
-        add("ultimateMoveData.projectile", info.ultimateMoveData.projectile.template_);
-        for (size_t i = 0; i < info.ultimateMoveData.prepareFx.size(); ++i) {
-            add("ultimateMoveData.prepareFx[" + std::to_string(i) + "]",
-                info.ultimateMoveData.prepareFx[i].template_);
-        }
-        for (size_t i = 0; i < info.specialSkillData.projectile.size(); ++i) {
-            add("specialSkillData.projectile[" + std::to_string(i) + "]",
-                info.specialSkillData.projectile[i].template_);
-        }
-        for (size_t i = 0; i < info.specialSkillData.prepareFx.size(); ++i) {
-            add("specialSkillData.prepareFx[" + std::to_string(i) + "]",
-                info.specialSkillData.prepareFx[i].template_);
+        // The ki-move records are read only by the ki-move states; until those exist their
+        // templates are not needed by any battle.
+        if (options_.kiMovesBuilt) {
+            add("normalMoveData.projectile", info.normalMoveData.projectile.template_);
+            add("normalMoveData.particleFx", info.normalMoveData.particleFx.template_);
+            add("ultimateMoveData.projectile", info.ultimateMoveData.projectile.template_);
+            for (size_t i = 0; i < info.ultimateMoveData.prepareFx.size(); ++i) {
+                add("ultimateMoveData.prepareFx[" + std::to_string(i) + "]",
+                    info.ultimateMoveData.prepareFx[i].template_);
+            }
+            for (size_t i = 0; i < info.specialSkillData.projectile.size(); ++i) {
+                add("specialSkillData.projectile[" + std::to_string(i) + "]",
+                    info.specialSkillData.projectile[i].template_);
+            }
+            for (size_t i = 0; i < info.specialSkillData.prepareFx.size(); ++i) {
+                add("specialSkillData.prepareFx[" + std::to_string(i) + "]",
+                    info.specialSkillData.prepareFx[i].template_);
+            }
         }
         for (size_t i = 0; i < info.counterStateData.particleFx.size(); ++i) {
             add("counterStateData.particleFx[" + std::to_string(i) + "]",
@@ -464,7 +477,8 @@ class Checker {
                       "no stage template, but a battle is started on it by " +
                           JoinReferences(refs->second));
             } else {
-                report_.toCome.push_back({ContentToCome::Kind::Stage, m.id, m.name, path});
+                report_.toCome.push_back({ContentToCome::Kind::Stage, m.id, m.name, path,
+                                          PlannedBy(plannedStageRefs_, m.id)});
             }
             return;
         }
@@ -507,6 +521,8 @@ class Checker {
     std::shared_ptr<const ConfigBattleMap> maps_;
     References fighterRefs_;
     References stageRefs_;
+    References plannedFighterRefs_;
+    References plannedStageRefs_;
     std::vector<const engine::Transform*> fighterTemplates_;
     float strongMovePushTime_ = 0.0f;
     std::set<std::string> missingAtlases_;
@@ -519,8 +535,10 @@ std::string ContentFault::ToString() const {
 }
 
 std::string ContentToCome::ToString() const {
-    return std::string("TO COME ") + (kind == Kind::Fighter ? "fighter " : "stage ") +
-           std::to_string(id) + " " + name + ": " + asset;
+    std::string line = std::string("TO COME ") + (kind == Kind::Fighter ? "fighter " : "stage ") +
+                       std::to_string(id) + " " + name + ": " + asset;
+    if (!neededBy.empty()) line += " (needed by " + neededBy + ")";
+    return line;
 }
 
 bool ContentReport::HasError(std::string_view text) const {

@@ -46,8 +46,9 @@ struct ContentToCome {
     Kind kind = Kind::Fighter;
     int id = 0;
     std::string name;
-    std::string asset;  // the asset that would make it playable
-    // "TO COME fighter 16000000 Quillon: CharacterInfo/quillon"
+    std::string asset;     // the asset that would make it playable
+    std::string neededBy;  // modes not built yet that will start battles with it
+    // "TO COME fighter 16000000 Quillon: CharacterInfo/quillon (needed by story stage 4 ...)"
     std::string ToString() const;
 };
 
@@ -91,6 +92,14 @@ struct ContentCheckOptions {
         int mapId = 0;
     };
     std::vector<Battle> defaultBattles = {DefaultBattle()};
+
+    // The story and boss modes start battles from their tables. Until those modes are built, the
+    // fighters and stages they name without assets are listed as to come (with who needs them)
+    // instead of being errors; turn this on when the modes land.
+    bool tableModesStartBattles = false;
+    // The ki-move states read the tuning assets' ki-move records (projectiles and their effects);
+    // until those states exist the templates they name are not checked.
+    bool kiMovesBuilt = false;
     static Battle DefaultBattle();
 };
 

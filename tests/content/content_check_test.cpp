@@ -21,6 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+ContentCheckOptions FullGame() {
+    ContentCheckOptions options;
+    options.tableModesStartBattles = true;
+    options.kiMovesBuilt = true;
+    return options;
+}
+
 const fs::path kFixtures = fs::path(AURADUEL_TEST_FIXTURES) / "content_check";
 
 json ReadJson(const fs::path& file) {
@@ -71,7 +78,8 @@ class ContentSet {
         return CheckContent({});
     }
 
-    ContentReport Check(ContentCheckOptions options = {}) const {
+    // The rule cases run with every mode and move built, so that each rule can fire.
+    ContentReport Check(ContentCheckOptions options = FullGame()) const {
         engine::Resources::Instance().SetRoot(root_);
         options.hasAtlas = [this](std::string_view a) { return atlases_.count(std::string(a)); };
         options.hasSprite = [this](std::string_view a, std::string_view s) {
@@ -215,6 +223,16 @@ TEST_F(ContentCheckTest, ControllerRulesRunOnCompleteControllersAndReportUnderTh
     const ContentReport incomplete = ContentSet("missing_clip_state").Check(options);
     EXPECT_TRUE(calls.empty()) << "rules ran on a controller without every state";
     EXPECT_FALSE(incomplete.HasError("must loop"));
+}
+
+TEST_F(ContentCheckTest, ModesNotBuiltYetMakeMissingAssetsToComeWithWhoNeedsThem) {
+    ContentCheckOptions planned;  // story and boss modes not built, no default battle
+    planned.defaultBattles.clear();
+    const ContentReport report = ContentSet("missing_tuning_asset").Check(planned);
+    EXPECT_FALSE(report.HasError("no tuning asset")) << report.ToString();
+    const std::string text = report.ToString();
+    EXPECT_NE(text.find("(needed by story stage 1 \"First Bout\", boss 1)"), std::string::npos)
+        << text;
 }
 
 // The shipped content with the real animation rules and the game's own sprite atlases. A fault
