@@ -61,16 +61,18 @@ class FighterEffectSpam : public engine::Component {
     AudioHandle* audioHandle = nullptr;
     engine::Ref<engine::SpawnPool> effectPool;
 
+    // Defaults fit the shipped fighters (a 90-unit body whose node sits at its centre, so the
+    // feet are 45 below it) and the templates in assets/Effects.
     std::string ghostTemplate = "Effects/ghost_part";
-    FighterEffectItem auraItem{"Effects/aura", {0, 4, 0}};
-    FighterEffectItem chargeKiGround1Item{"Effects/charge_ground_1", {0, -44, 0}};
-    FighterEffectItem chargeKiGround2Item{"Effects/charge_ground_2", {0, -40, 0}};
-    FighterEffectItem tranformAuraItem{"Effects/aura_transform", {0, 8, 0}};
+    FighterEffectItem auraItem{"Effects/aura", {0, -46, 0}};
+    FighterEffectItem chargeKiGround1Item{"Effects/charge_ground_1", {0, -45, 0}};
+    FighterEffectItem chargeKiGround2Item{"Effects/charge_ground_2", {0, -44, 0}};
+    FighterEffectItem tranformAuraItem{"Effects/aura_transform", {0, -46, 0}};
     FighterEffectItem superAuraFx{};  // kept for templates; nothing shows it
-    FighterEffectItem jumpFXItem{"Effects/jump_dust", {0, -44, 0}};
-    FighterEffectItem moveFXItem{"Effects/move_streak", {-22, -30, 0}};
-    FighterEffectItem smokeFXItem{"Effects/smoke", {16, -38, 0}};
-    FighterEffectItem groundSmash{"Effects/ground_smash", {0, -40, 0}};
+    FighterEffectItem jumpFXItem{"Effects/jump_dust", {0, -45, 0}};
+    FighterEffectItem moveFXItem{"Effects/move_streak", {-12, -20, 0}};
+    FighterEffectItem smokeFXItem{"Effects/smoke", {14, -38, 0}};
+    FighterEffectItem groundSmash{"Effects/ground_smash", {0, -45, 0}};
     FighterEffectItem blockFxItem{"Effects/block_spark", {0, 0, 0}};
 
     // Aura instances shown now, returned together by the next hide call.

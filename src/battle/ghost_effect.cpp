@@ -133,6 +133,9 @@ void GhostEffect::SpawnSnapshot() {
     bool any = false;
     for (const engine::SpriteRenderer* r : scratch_) {
         if (!r->isActiveAndEnabled() || !r->sprite()) continue;
+        // Glows (the rig's aura part) leave no after-image.
+        const auto& mat = r->sharedMaterial();
+        if (mat && mat->blendMode() == engine::BlendMode::Additive) continue;
         engine::Transform* part = pool->SpawnTemplate(template_);
         if (!part) return;
         engine::SpriteRenderer* g = part->gameObject().GetComponent<engine::SpriteRenderer>();

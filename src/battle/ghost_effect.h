@@ -5,9 +5,10 @@
 // newest snapshot strongest, the oldest transparent; after StopGhostFx the parts keep the colour
 // they had and live out their frames.
 //
-// A trail part copies its sprite's world pose (position, rotation, signed scale: a fighter
-// facing left leaves mirrored parts), sprite, flips and sorting layer; its sorting order is the
-// sprite's lowered by the rig's order span, so the whole trail stays behind the whole body.
+// Additive sprites (glows) leave no trail. A trail part copies its sprite's world pose (position,
+// rotation, signed scale: a fighter facing left leaves mirrored parts), sprite, flips and sorting
+// layer; its sorting order is the sprite's lowered by the rig's order span, so the whole trail
+// stays behind the whole body.
 //
 // Template component "GhostEffect": "ghostTemplate" (path of the part template, a sprite),
 // "color", "destroyFrame", "spriteRenderer" (a node whose sprite alone is copied; default: every
