@@ -10,6 +10,11 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDepth = 8;
+// Descriptions being loaded through includes right now, so one that includes itself (directly
+// or round a loop) stops instead of recursing for ever.
+int gIncludeDepth = 0;
+// Why the innermost include failed; the outermost description logs it in its one line.
+std::string gIncludeFailure;
 constexpr int kMaxCanvas = 4096;
 
 // Reads fields of one JSON object, remembering the first problem.
@@ -243,8 +248,17 @@ bool ParseElement(const nlohmann::json& j, ArtSprite::Element& e, const std::str
         std::string reason;
         if (inc->is_string()) {
             const std::string path = inc->get<std::string>();
+            if (gIncludeDepth >= kMaxDepth) {
+                f.Fail("sprite", "'" + path + "' includes descriptions too deeply (a loop?)");
+                return fail();
+            }
+            ++gIncludeDepth;
+            gIncludeFailure.clear();
             e.include = Resources::Instance().Load<ArtSprite>(path);
-            if (!e.include) f.Fail("sprite", "'" + path + "' did not load");
+            --gIncludeDepth;
+            if (!e.include)
+                f.Fail("sprite", "'" + path + "' did not load" +
+                                     (gIncludeFailure.empty() ? "" : ": " + gIncludeFailure));
         } else if (inc->is_object()) {
             e.include = ArtSprite::Parse(*inc, &reason, depth + 1);
             if (!e.include) f.Fail("sprite", reason);
@@ -426,7 +440,12 @@ std::shared_ptr<ArtSprite> ArtSprite::FromJson(const nlohmann::json& json, std::
     if (!Resources::CheckAssetType(json, "ArtSprite", path)) return nullptr;
     std::string why;
     std::shared_ptr<ArtSprite> s = Parse(json, &why);
-    if (!s) Log::Error("ArtSprite '" + std::string(path) + "': " + why);
+    if (!s) {
+        if (gIncludeDepth > 0)
+            gIncludeFailure = why;  // the including description reports it
+        else
+            Log::Error("ArtSprite '" + std::string(path) + "': " + why);
+    }
     return s;
 }
 
