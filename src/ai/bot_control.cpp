@@ -57,17 +57,22 @@ void BOTControl::ResetAlertData() {
     alertFlag = ALERT::NONE;
 }
 
-engine::Routine BOTControl::ExecuteState(StateID nextState, std::unique_ptr<StateParam> param,
-                                         float delay) {
+engine::Routine BOTControl::ExecuteState(StateID nextState, const StateParam* param, float delay) {
     isChangingState = true;
     co_await engine::WaitForSeconds{delay};
     isChangingState = false;
-    if (_parent) _parent->ChangeState(nextState, param.get());
+    if (_parent) _parent->ChangeState(nextState, param);
 }
 
-void BOTControl::StartDelayedChange(StateID nextState, std::unique_ptr<StateParam> param,
-                                    float delay) {
-    delayedChange = StartCoroutine(ExecuteState(nextState, std::move(param), delay));
+void BOTControl::StartDelayedChange(StateID nextState, float delay) {
+    StopCoroutine(delayedChange);
+    delayedChange = StartCoroutine(ExecuteState(nextState, nullptr, delay));
+}
+
+void BOTControl::StartDelayedChange(StateID nextState, const DashSatetParam& param, float delay) {
+    StopCoroutine(delayedChange);
+    delayedDashParam = param;
+    delayedChange = StartCoroutine(ExecuteState(nextState, &*delayedDashParam, delay));
 }
 
 void BOTControl::ForceStopTask() {
@@ -140,8 +145,7 @@ void BOTControl::DashIntoDashAttack(float delay) {
     if (delay < 0.0f) {
         Enter(StateID::DASH_STATE, DashSatetParam(Direction::NONE, dashTime));
     } else {
-        StartDelayedChange(StateID::DASH_STATE,
-                           std::make_unique<DashSatetParam>(Direction::NONE, dashTime), delay);
+        StartDelayedChange(StateID::DASH_STATE, DashSatetParam(Direction::NONE, dashTime), delay);
     }
 }
 
@@ -383,7 +387,7 @@ void BOTControl::AtkComboThinking(StateID nextComboState, const AtkStateData& st
         return;
     }
     StartDelayedChange(stateData.needHitEnemy ? StateID::ATTACK_COMBO_0_STATE : nextComboState,
-                       nullptr, kComboRetryDelay);
+                       kComboRetryDelay);
 }
 
 void BOTControl::EndAtkComboThinking(bool isHitOp) {

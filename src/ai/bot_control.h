@@ -13,12 +13,14 @@
 // Random decisions draw an integer 0..9999 from engine::Random::Global(), take it modulo 100 and
 // compare it with a percentage: 0 never fires, 100 always does. Every test is a fresh draw.
 #include <memory>
+#include <optional>
 
 #include "ai/bot_setting.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "fighter/state_id.h"
+#include "fighter/state_param.h"
 
 namespace engine {
 class Transform;
@@ -58,6 +60,8 @@ class BOTControl : public engine::Component {
     // A delayed state change is pending; the rules do not act meanwhile.
     bool isChangingState = false;
     engine::RoutineHandle delayedChange;
+    // The parameter of a pending delayed dash.
+    std::optional<DashSatetParam> delayedDashParam;
     // While above 0 the idle rule only counts it down: the reaction delay before an attack.
     float restTime = 0.0f;
     // Where the move state flies this frame; the move state copies it after MoveStateThinking.
@@ -76,10 +80,14 @@ class BOTControl : public engine::Component {
     // At the end of the computer fighter's frame.
     void ResetAlertData();
     // The delayed change: marks it pending, waits `delay` seconds, clears the mark and changes
-    // the fighter to `nextState` with `param` (none allowed). Start it with StartDelayedChange.
-    engine::Routine ExecuteState(StateID nextState, std::unique_ptr<StateParam> param, float delay);
-    // Starts ExecuteState on this component and keeps it in delayedChange.
-    void StartDelayedChange(StateID nextState, std::unique_ptr<StateParam> param, float delay);
+    // the fighter to `nextState` with `param` (none allowed; it points into this component).
+    // Start it with StartDelayedChange.
+    engine::Routine ExecuteState(StateID nextState, const StateParam* param, float delay);
+    // Starts ExecuteState on this component and keeps it in delayedChange. A pending change is
+    // replaced. The dash parameter is copied into `delayedDashParam`, so starting a change
+    // allocates nothing.
+    void StartDelayedChange(StateID nextState, float delay);
+    void StartDelayedChange(StateID nextState, const DashSatetParam& param, float delay);
     // Clears the task and cancels a pending delayed change (the hit states call it on entry).
     void ForceStopTask();
     // Clears the task and returns the fighter to idle.

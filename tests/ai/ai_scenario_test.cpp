@@ -110,7 +110,7 @@ TEST(AiScenario, AHitCancelsThePendingFollowUp) {
     BOTControl* bot = h.npc->botControl;
     h.Step(1);
     bot->currentTask = TaskIndex::WantToAtk;
-    bot->StartDelayedChange(StateID::ATTACK_COMBO_0_STATE, nullptr, 0.1f);
+    bot->StartDelayedChange(StateID::ATTACK_COMBO_0_STATE, 0.1f);
     h.Step(2);
     ASSERT_TRUE(bot->isChangingState);
     const HitData* hit = h.player->GetHitData(HitDataIndexName::ATK_COMBO_1);

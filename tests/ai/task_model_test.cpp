@@ -125,8 +125,7 @@ TEST(BotDelayedChange, MarksPendingWaitsItsDelayThenChangesWithItsParameter) {
     };
     for (const Case c : {Case{0.1f, 5}, Case{0.2f, 9}, Case{0.5f, 23}}) {
         Rig rig;
-        rig.bot->StartDelayedChange(StateID::DASH_STATE,
-                                    std::make_unique<DashSatetParam>(Direction::LEFT_UP, 0.5f),
+        rig.bot->StartDelayedChange(StateID::DASH_STATE, DashSatetParam(Direction::LEFT_UP, 0.5f),
                                     c.delay);
         EXPECT_TRUE(rig.bot->isChangingState);
         EXPECT_TRUE(rig.bot->delayedChange.IsRunning());
@@ -147,7 +146,7 @@ TEST(BotDelayedChange, AHitCancelsItAndClearsTheTask) {
     // The computer fighter's hit states stop the AI's task on entry.
     rig.npc->Probe(StateID::HIT_NORMAL_STATE).onEnter = [&] { rig.bot->ForceStopTask(); };
     rig.bot->currentTask = TaskIndex::WantToAtk;
-    rig.bot->StartDelayedChange(StateID::ATTACK_COMBO_1_STATE, nullptr, 0.1f);
+    rig.bot->StartDelayedChange(StateID::ATTACK_COMBO_1_STATE, 0.1f);
     rig.Step(2);
     rig.npc->ChangeState(StateID::HIT_NORMAL_STATE);
     EXPECT_FALSE(rig.bot->isChangingState);
@@ -168,7 +167,7 @@ TEST(BotDelayedChange, ForceStopWithoutPendingChangeOnlyClearsTheTask) {
 
 TEST(BotDelayedChange, DisablingTheAiDropsThePendingMark) {
     Rig rig;
-    rig.bot->StartDelayedChange(StateID::ATTACK_COMBO_1_STATE, nullptr, 0.1f);
+    rig.bot->StartDelayedChange(StateID::ATTACK_COMBO_1_STATE, 0.1f);
     rig.bot->SetEnabled(false);
     EXPECT_FALSE(rig.bot->isChangingState);
     rig.bot->SetEnabled(true);
@@ -281,7 +280,7 @@ TEST(BotPendingChange, IdleOnlyCountsRestTimeDown) {
     rig.npc->Probe(StateID::IDLE_STATE).onCheck = [&] { rig.bot->IdleStateThinking(); };
     rig.bot->currentTask = TaskIndex::WantToAtk;
     rig.bot->restTime = 0.1f;
-    rig.bot->StartDelayedChange(StateID::BLOCK_STATE, nullptr, 1.0f);
+    rig.bot->StartDelayedChange(StateID::BLOCK_STATE, 1.0f);
     rig.Step(10);
     EXPECT_LT(rig.bot->restTime, 0.0f);
     EXPECT_TRUE(rig.npc->entered.empty());
