@@ -1,0 +1,164 @@
+// The art library: atlases from a catalog, sprite names from a table, placeholders for what
+// fails, packing, and the shipped catalog against the fighter and stage tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "art_test_support.h"
+#include "engine/art/art_library.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ArtLibrary, FormatRecordNameFillsFieldsFromTheRecord) {
+    const nlohmann::json rec = {{"avatar", "tarvok"}, {"id", 21000000}, {"hp", 1.5}};
+    struct Case {
+        const char* pattern;
+        bool ok;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{"{avatar}_{id}", true, "tarvok_21000000"}, Case{"plain", true, "plain"},
+          Case{"{avatar}", true, "tarvok"}, Case{"{missing}_{id}", false, ""},
+          Case{"{hp}", false, ""}, Case{"{avatar", false, ""}}) {
+        SCOPED_TRACE(c.pattern);
+        std::string out;
+        EXPECT_EQ(FormatRecordName(c.pattern, rec, out), c.ok);
+        if (c.ok) EXPECT_EQ(out, c.want);
+    }
+}
+
+TEST(ArtLibrary, PackedAtlasKeepsEveryPictureWhereItsSpriteSays) {
+    std::vector<std::pair<std::string, ArtPicture>> pictures;
+    for (int i = 0; i < 9; ++i) {
+        ArtPicture p;
+        p.image = Image(5 + i * 3, 20 - i, Rgba8{static_cast<uint8_t>(i * 20), 100, 200, 255});
+        p.image.SetPixel(0, 0, Rgba8{255, 0, 0, 255});  // a corner that shows misplacement
+        p.pivot = {0.25f, 0.75f};
+        p.pixelsPerUnit = 3;
+        pictures.emplace_back("p" + std::to_string(i), std::move(p));
+    }
+    auto atlas = PackPictures("test", pictures, 64);
+    ASSERT_EQ(atlas->spriteCount(), pictures.size());
+    std::vector<RectInt> rects;
+    for (const auto& [name, pic] : pictures) {
+        SCOPED_TRACE(name);
+        auto s = atlas->GetSprite(name);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->rect().width, pic.image.width());
+        EXPECT_EQ(s->rect().height, pic.image.height());
+        EXPECT_EQ(s->pivot(), pic.pivot);
+        EXPECT_FLOAT_EQ(s->pixelsPerUnit(), 3.0f);
+        EXPECT_LE(s->rect().x + s->rect().width, 64);
+        const Image& page = s->texture()->image();
+        for (int y = 0; y < pic.image.height(); ++y)
+            for (int x = 0; x < pic.image.width(); ++x)
+                ASSERT_EQ(page.GetPixel(s->rect().x + x, s->rect().y + y),
+                          pic.image.GetPixel(x, y));
+        rects.push_back(s->rect());
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const RectInt& a = rects[i];
+            const RectInt& b = rects[j];
+            EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                        b.y + b.height <= a.y)
+                << i << " overlaps " << j;
+        }
+    EXPECT_EQ(PackPictures("again", pictures, 64)->GetSprite("p0")->texture()->image(),
+              atlas->GetSprite("p0")->texture()->image());
+}
+
+TEST(ArtLibrary, CatalogBuildsNamedAtlasesAndPlaceholdersForWhatFails) {
+    art_test::FixtureRoot root;
+    SpriteLibrary::Instance().Clear();
+    ArtLibrary library;
+    LogCapture log;
+    ASSERT_TRUE(library.LoadCatalog("catalog"));
+    EXPECT_EQ(library.atlasNames(),
+              (std::vector<std::string>{"big", "fighters", "small", "things"}));
+    for (const char* atlas : {"small", "big"}) {
+        SCOPED_TRACE(atlas);
+        for (const char* name : {"hero_1", "hero_2", "ghost_3", "000000"})
+            EXPECT_TRUE(SpriteLibrary::Instance().FindSprite(atlas, name)) << name;
+    }
+    EXPECT_EQ(SpriteLibrary::Instance().FindSprite("small/hero_1")->rect().width, 32);
+    // The record whose form no puppet has shows the placeholder, at the still's size.
+    auto ghost = library.atlas("small")->GetSprite("ghost_3");
+    auto placeholder = library.atlas("small")->GetSprite("000000");
+    EXPECT_EQ(ghost->rect().width, 32);
+    EXPECT_EQ(ghost->texture()->image().GetPixel(ghost->rect().x + 16, ghost->rect().y + 16),
+              placeholder->texture()->image().GetPixel(placeholder->rect().x + 16,
+                                                       placeholder->rect().y + 16));
+    EXPECT_TRUE(library.atlas("fighters")->Contains("red.Head"));
+    EXPECT_TRUE(library.atlas("fighters")->Contains("blue.Glow"));
+    auto things = library.atlas("things");
+    EXPECT_EQ(things->SpriteNames(),
+              (std::vector<std::string>{"badge", "badge_green", "broken", "inline"}));
+    EXPECT_FLOAT_EQ(things->GetSprite("badge_green")->pixelsPerUnit(), 4.0f);
+    // Every failure is one log line naming what failed: the missing puppet, the unknown form in
+    // each portrait atlas, the damaged description.
+    ASSERT_EQ(library.failures().size(), 4u) << log.text();
+    EXPECT_TRUE(log.Contains("[Art] puppet 'broken/missing_file' did not load"));
+    EXPECT_TRUE(log.Contains("[Art] small/ghost_3: no puppet has the form 'nobody'"));
+    EXPECT_TRUE(log.Contains("[Art] big/ghost_3: no puppet has the form 'nobody'"));
+    EXPECT_TRUE(log.Contains("things/broken"));
+    SpriteLibrary::Instance().Clear();
+}
+
+TEST(ArtLibrary, RenderedSpritesAreCachedAndFailuresShowTheMissingSprite) {
+    art_test::FixtureRoot root;
+    ArtLibrary library;
+    auto a = library.RenderSprite("badge");
+    EXPECT_EQ(a, library.RenderSprite("badge"));
+    ArtPalette green;
+    green.Set("body", "#20A040");
+    EXPECT_NE(a, library.RenderSprite("badge", &green));
+    EXPECT_NE(a, library.RenderSprite("badge", nullptr, 2.0f));
+    LogCapture log;
+    EXPECT_EQ(library.RenderSprite("broken/unknown_colour"), ArtLibrary::MissingSprite());
+    EXPECT_TRUE(log.Contains("nocolour"));
+}
+
+TEST(ArtLibrary, ShippedCatalogNamesEveryFighterAndStage) {
+    Resources::Instance().SetRoot(AURADUEL_ASSETS);
+    ArtLibrary library;
+    LogCapture log;
+    ASSERT_TRUE(library.LoadCatalog("Art/Catalog", false));
+    EXPECT_TRUE(library.failures().empty()) << log.text();
+    auto warriors = Resources::Instance().LoadJson("DataTable/ConfigWarrior");
+    ASSERT_TRUE(warriors);
+    std::set<std::string> forms;
+    for (const auto& rec : (*warriors)["records"]) {
+        const std::string name =
+            rec["avatar"].get<std::string>() + "_" + std::to_string(rec["id"].get<long long>());
+        EXPECT_TRUE(library.atlas("avatars")->Contains(name)) << name;
+        EXPECT_TRUE(library.atlas("fullbody")->Contains(name)) << name;
+        forms.insert(rec["config_asset"].get<std::string>());
+    }
+    EXPECT_TRUE(library.atlas("avatars")->Contains("000000"));
+    EXPECT_TRUE(library.atlas("fullbody")->Contains("000000"));
+    // Every form in the table has all its parts for the fighters on the stage.
+    for (const std::string& form : forms)
+        for (const char* part :
+             {"Torso", "Head", "ArmFront", "ArmBack", "LegFront", "LegBack", "Aura"})
+            EXPECT_TRUE(library.atlas("fighters")->Contains(form + "." + part)) << form << part;
+    auto maps = Resources::Instance().LoadJson("DataTable/ConfigBattleMap");
+    ASSERT_TRUE(maps);
+    for (const auto& rec : (*maps)["records"]) {
+        const std::string stage = rec["template"].get<std::string>();
+        EXPECT_TRUE(library.atlas("stages")->Contains(rec["image"].get<std::string>()));
+        for (const char* layer : {"_sky", "_far", "_clouds", "_ground"})
+            EXPECT_TRUE(library.atlas("stages")->Contains(stage + layer)) << stage << layer;
+    }
+    for (const char* fx :
+         {"hit_spark", "block_flash", "dust_puff", "smoke", "ki_glow", "aura_flame", "ki_blast",
+          "beam_head", "beam_body", "beam_tail", "after_image"})
+        EXPECT_TRUE(library.atlas("effects")->Contains(fx)) << fx;
+    Resources::Instance().UnloadAll();
+}
+
+}  // namespace
