@@ -27,7 +27,9 @@ TEST(ArtLibrary, FormatRecordNameFillsFieldsFromTheRecord) {
         SCOPED_TRACE(c.pattern);
         std::string out;
         EXPECT_EQ(FormatRecordName(c.pattern, rec, out), c.ok);
-        if (c.ok) EXPECT_EQ(out, c.want);
+        if (c.ok) {
+            EXPECT_EQ(out, c.want);
+        }
     }
 }
 
