@@ -107,21 +107,19 @@ int Main(int argc, char** argv) {
         return 0;
     }
 
-    // A --battle run has no window yet: it is headless whatever the display.
-    bool headless = o.headless || o.dumpSave || o.battle;
-    if (!headless) {
+    // A bare start plays a versus match in a window; without a display it shows the demo match
+    // headless. --battle opens a window too unless --headless says otherwise.
+    bool window = false;
+    if (!o.headless && !o.dumpSave && (o.battle || args.empty())) {
         if (DisplayAvailable()) {
-            std::cout
-                << "Aura Duel " << build::kVersion
-                << ": the battle window arrives with the next build; running headless for now.\n";
+            window = true;
+            o.battle = true;
         } else if (args.empty()) {
-            // Until the window exists, a bare start without a display shows a demo match.
-            std::cout << "No display found: playing a demo battle headless.\n";
+            std::cout << "No display found: playing the demo match headless.\n";
             o.battle = o.demo = true;
         } else {
             std::cout << "No display found: running headless.\n";
         }
-        headless = true;
     }
 
     const fs::path assets = FindAssets(o, argc > 0 ? argv[0] : "auraduel");
@@ -169,7 +167,7 @@ int Main(int argc, char** argv) {
             std::cerr << "auraduel: boot did not finish\n";
             exitCode = 1;
         } else if (o.battle && !o.dumpSave) {
-            exitCode = RunBattleCommand(rt, o, std::cout, std::cerr);
+            exitCode = RunBattleCommand(rt, o, window, std::cout, std::cerr);
         } else if (o.dumpSave) {
             std::cout << DataManager::I()->saveData.ToJson() << "\n";
         } else {

@@ -1,12 +1,15 @@
 #include "app/battle_command.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "app/media_stack.h"
 #include "app/options.h"
 #include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
 #include "battle/hud_components.h"
+#include "battle/in_game_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/default_touch_controls.h"
 #include "engine/input/input_layout.h"
@@ -15,7 +18,7 @@
 
 namespace auraduel::app {
 
-int RunBattleCommand(engine::Runtime& runtime, const Options& o, std::ostream& out,
+int RunBattleCommand(engine::Runtime& runtime, const Options& o, bool window, std::ostream& out,
                      std::ostream& err) {
     RegisterFighterComponents();
     RegisterHudComponents();
@@ -28,7 +31,11 @@ int RunBattleCommand(engine::Runtime& runtime, const Options& o, std::ostream& o
     s.mapId = o.mapId.value_or(BattleRunner::kDefaultMap);
     s.mode = o.training ? GameMode::TRANING : GameMode::VERSUS;
     s.aiLevel = o.aiLevel.value_or(BattleRunner::kDefaultAiLevel);
-    if (o.frames) s.frameLimit = *o.frames;
+    if (o.frames) {
+        s.frameLimit = *o.frames;
+    } else if (window) {
+        s.frameLimit = 45LL * 60 * 60;  // a person plays: an hour before the safety stop
+    }
     // The program seeded the random source at start-up; the boot's draws stay part of the run.
     s.reseed = false;
     if (o.demo) {
@@ -53,12 +60,35 @@ int RunBattleCommand(engine::Runtime& runtime, const Options& o, std::ostream& o
         s.script = std::move(parsed.script);
     }
 
+    // The window, UI, tweens and sound exist before the battle scene is built, so that the HUD
+    // and the effects find them. Screenshots need the picture even headless.
+    std::unique_ptr<MediaStack> media;
+    if (window || !o.screenshots.empty()) {
+        MediaStack::Settings ms;
+        ms.window = window;
+        ms.sound = window;
+        ms.screenshots = o.screenshots;
+        media = std::make_unique<MediaStack>(runtime, std::move(ms));
+    }
+    const bool human = s.pilot == BattleRunner::Pilot::None;
+
     BattleRunner battle(runtime, std::move(s));
     if (std::string e = battle.Begin(); !e.empty()) {
         err << "auraduel: cannot start the battle: " << e << "\n";
         return 1;
     }
-    while (battle.Step()) {
+    if (media) {
+        if (media->windowed() && human) media->AttachInput(battle.input());
+        media->PlayMusic("Audio/Music/battle_theme");
+    }
+    while (true) {
+        if (media && !media->PumpEvents()) break;  // the player closed the window
+        if (media) media->BeginFrame(battle.frames() + 1);
+        if (!battle.Step()) break;
+        if (media) {
+            if (media->TakeDebugKnockOut()) InGameManager::I()->SetEnemyDead();
+            media->EndFrame();
+        }
     }
     if (std::string e = battle.setupError(); !e.empty()) {
         err << "auraduel: the battle could not be built: " << e << "\n";

@@ -26,7 +26,8 @@ std::string UsageText() {
            "  --assets DIR      asset folder (default: the installed or source assets)\n"
            "  --dump-save       print the stored progress as JSON and exit\n"
            "\n"
-           "  --battle          play one match headless and print its result line:\n"
+           "  --battle          play one match (in a window when there is a display) and\n"
+           "                    print its result line:\n"
            "                    winner=player|computer|none frames=N player_hp=H/MAX\n"
            "                    computer_hp=H/MAX (--frames N caps the battle's frames)\n"
            "  --player ID       the player's fighter (warrior id, default 10000000)\n"
@@ -35,7 +36,12 @@ std::string UsageText() {
            "  --mode M          versus (default) or training (no damage, idle opponent)\n"
            "  --ai N            the computer's AI level, 0 to 4 (default 2)\n"
            "  --demo            the demo autopilot plays the player's side\n"
-           "  --input FILE      an input script plays the player's side (docs/input.md)\n";
+           "  --input FILE      an input script plays the player's side (docs/input.md)\n"
+           "  --screenshot F:P  save battle frame F as the PNG file P (repeatable)\n"
+           "\n"
+           "In a window: arrows or WASD fly, J attack, K block, L charge, U ki, I special,\n"
+           "Space counter, O transform, Escape pause; F11 or Alt+Enter fullscreen.\n"
+           "A game controller and the on-screen controls (mouse or touch) work too.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -104,6 +110,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.training = v == "training";
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            const size_t colon = v.find(':');
+            int64_t frame = 0;
+            if (colon == std::string::npos || colon + 1 >= v.size() ||
+                !ParseNumber(v.substr(0, colon), frame) || frame < 1) {
+                r.error = "--screenshot takes FRAME:PATH with a frame from 1, not '" + v + "'";
+                return r;
+            }
+            o.screenshots.emplace_back(frame, v.substr(colon + 1));
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--input") {
@@ -114,9 +130,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     const bool battleOnly = o.playerId || o.enemyId || o.mapId || o.aiLevel || o.training ||
-                            o.demo || !o.inputFile.empty();
+                            o.demo || !o.inputFile.empty() || !o.screenshots.empty();
     if (battleOnly && !o.battle) {
-        r.error = "--player, --enemy, --map, --mode, --ai, --demo and --input need --battle";
+        r.error =
+            "--player, --enemy, --map, --mode, --ai, --demo, --input and --screenshot need "
+            "--battle";
     } else if (o.demo && !o.inputFile.empty()) {
         r.error = "--demo and --input both play the player's side; choose one";
     }

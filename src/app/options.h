@@ -18,7 +18,8 @@ struct Options {
     std::string dataDir;  // empty: the per-user folder
     std::string assets;   // empty: the installed or source assets
 
-    // --battle: one match, headless, ending with a one-line summary (app/battle_command.h).
+    // --battle: one match, in a window or headless, ending with a one-line summary
+    // (app/battle_command.h).
     bool battle = false;
     std::optional<int> playerId;  // --player ID (warrior id)
     std::optional<int> enemyId;   // --enemy ID
@@ -27,6 +28,8 @@ struct Options {
     std::optional<int> aiLevel;   // --ai 0..4
     bool demo = false;            // --demo: the autopilot plays the player's side
     std::string inputFile;        // --input FILE: an input script plays the player's side
+    // --screenshot FRAME:PATH (repeatable): battle frame (from 1) and the PNG to write.
+    std::vector<std::pair<int64_t, std::string>> screenshots;
 };
 
 struct ParseResult {

@@ -33,3 +33,19 @@ TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
     EXPECT_TRUE(ParseOptions({}).error.empty());
     EXPECT_FALSE(ParseOptions({}).options.frames.has_value());
 }
+
+TEST(OptionsTest, ScreenshotsTakeFrameAndPathAndNeedABattle) {
+    const auto ok =
+        ParseOptions({"--battle", "--screenshot", "10:a.png", "--screenshot", "200:b/c.png"});
+    ASSERT_TRUE(ok.error.empty()) << ok.error;
+    ASSERT_EQ(ok.options.screenshots.size(), 2u);
+    EXPECT_EQ(ok.options.screenshots[0], (std::pair<int64_t, std::string>{10, "a.png"}));
+    EXPECT_EQ(ok.options.screenshots[1], (std::pair<int64_t, std::string>{200, "b/c.png"}));
+    for (const char* bad : {"10", "0:a.png", "x:a.png", "10:"}) {
+        EXPECT_NE(ParseOptions({"--battle", "--screenshot", bad}).error.find("FRAME:PATH"),
+                  std::string::npos)
+            << bad;
+    }
+    EXPECT_NE(ParseOptions({"--screenshot", "10:a.png"}).error.find("need --battle"),
+              std::string::npos);
+}

@@ -23,7 +23,7 @@ class BattleCommandTest : public BattleTest {
         err.str("");
         runtime = std::make_unique<engine::Runtime>();
         runtime->SetFixedStep(auraduel::testing::kStep);
-        return app::RunBattleCommand(*runtime, parsed.options, out, err);
+        return app::RunBattleCommand(*runtime, parsed.options, /*window=*/false, out, err);
     }
     std::ostringstream out, err;
 };
