@@ -1,0 +1,86 @@
+// One rendered battle frame at 1280x720 on the software renderer (the headless device): the
+// logic frame plus drawing the stage, both fighters, effects and the HUD, against a bare
+// clear and present of the same device.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "battle/battle_data_components.h"
+#include "battle/battle_runner.h"
+#include "battle/hud_components.h"
+#include "engine/art/art_library.h"
+#include "engine/art/puppet_skin.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
+#include "fighter/fighter_components.h"
+#include "skills/skill_states.h"
+
+namespace {
+
+using auraduel::BattleRunner;
+
+std::unique_ptr<engine::RenderDevice> HeadlessDevice() {
+    engine::RenderDeviceSettings s;
+    s.backend = engine::RenderBackend::Headless;
+    return engine::RenderDevice::Create(s);
+}
+
+void Setup() {
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
+    engine::RegisterRenderComponents();
+    engine::RegisterUIComponents();
+    engine::RegisterArtComponents();
+    engine::RegisterAudioComponents();
+    auraduel::RegisterFighterComponents();
+    auraduel::RegisterHudComponents();
+    auraduel::RegisterBattleDataComponents();
+    auraduel::RegisterSkillStates();
+    static bool built = false;
+    if (!built) built = engine::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+}
+
+void BM_RenderedBattleFrame(benchmark::State& state) {
+    Setup();
+    auto device = HeadlessDevice();
+    engine::Runtime runtime;
+    runtime.SetFixedStep(1.0 / 45.0);
+    engine::RenderSystem render(runtime, *device);
+    render.SetRenderEveryFrame(true);
+    engine::UISystem ui(runtime, &render);
+    runtime.AddSystem(&ui);
+    engine::TweenSystem tweens(runtime.clock());
+    runtime.AddSystem(&tweens);
+    BattleRunner::Settings s;
+    s.pilot = BattleRunner::Pilot::Demo;
+    s.seed = 7;
+    s.frameLimit = 1 << 30;
+    auto runner = std::make_unique<BattleRunner>(runtime, s);
+    runner->Begin();
+    for (int i = 0; i < 45 * 5; ++i) runner->Step();  // past the opening: the fight is on
+    for (auto _ : state) {
+        if (!runner->Step()) state.SkipWithError("the match ended during the benchmark");
+    }
+    state.counters["sprites"] = render.lastDrawnRenderers();
+    runtime.RemoveSystem(&ui);
+    runtime.RemoveSystem(&tweens);
+}
+BENCHMARK(BM_RenderedBattleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ClearAndPresent(benchmark::State& state) {
+    auto device = HeadlessDevice();
+    for (auto _ : state) {
+        device->BeginFrame(engine::Color{0.1f, 0.1f, 0.2f, 1.0f});
+        device->EndFrame();
+    }
+}
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
+
+}  // namespace
