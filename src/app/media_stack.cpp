@@ -22,6 +22,8 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+
+#include <nlohmann/json.hpp>
 #include "services/data_manager.h"
 
 namespace auraduel::app {
@@ -84,6 +86,79 @@ void MediaStack::AttachInput(engine::InputService& input) {
     touch_ = &touch;
     UpdateScreenMapping();
     InputGUIHandle::I()->SetTouchControls(touch_);
+    BuildHelpOverlay(keys);
+}
+
+namespace {
+// "Left / A" for the keys bound to a control (or one side of an axis).
+std::string KeysText(const engine::KeyboardSource& keys, std::string_view control,
+                     engine::BindingKind kind = engine::BindingKind::Button) {
+    std::string out;
+    for (engine::KeyCode k : keys.KeysFor(control, kind)) {
+        if (!out.empty()) out += "/";
+        out += engine::KeyName(k);
+    }
+    return out.empty() ? "-" : out;
+}
+}  // namespace
+
+void MediaStack::BuildHelpOverlay(const engine::KeyboardSource& keys) {
+    using K = engine::BindingKind;
+    std::string text = "CONTROLS   (F1 shows or hides this)\n\n";
+    text += "Fly            " + KeysText(keys, "Horizontal", K::AxisMinus) + "  " +
+            KeysText(keys, "Horizontal", K::AxisPlus) + "  " +
+            KeysText(keys, "Vertical", K::AxisPlus) + "  " +
+            KeysText(keys, "Vertical", K::AxisMinus) + "\n";
+    const std::pair<const char*, const char*> rows[] = {
+        {"Attack         ", "ATK"},
+        {"Block          ", "BLOCK"},
+        {"Charge ki      ", "CHARGE"},
+        {"Ki move        ", "KI"},
+        {"Special        ", "SPECIAL"},
+        {"Counter / dash ", "TELEPORT"},
+        {"Transform      ", "TRANSFORM_POWER"},
+        {"Pause          ", "PAUSE"},
+    };
+    for (const auto& [label, control] : rows) text += label + KeysText(keys, control) + "\n";
+    text += "Fullscreen     F11  Alt+Enter\n\n";
+    text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";
+
+    const nlohmann::json tree = {{"name", "HelpOverlay"},
+                                 {"components", {{{"type", "Canvas"}, {"sortingOrder", 1000}}}},
+                                 {"children",
+                                  {{{"name", "Panel"},
+                                    {"components",
+                                     {{{"type", "RectTransform"},
+                                       {"anchorMin", {0.5, 0.5}},
+                                       {"anchorMax", {0.5, 0.5}},
+                                       {"pivot", {0.5, 0.5}},
+                                       {"sizeDelta", {600, 430}}},
+                                      {{"type", "Image"}, {"color", {0.02, 0.03, 0.08, 0.82}}}}},
+                                    {"children",
+                                     {{{"name", "Text"},
+                                       {"components",
+                                        {{{"type", "RectTransform"},
+                                          {"anchorMin", {0, 0}},
+                                          {"anchorMax", {1, 1}},
+                                          {"pivot", {0.5, 0.5}},
+                                          {"sizeDelta", {-48, -40}}},
+                                         {{"type", "Text"},
+                                          {"text", text},
+                                          {"font", "DejaVuSansMono"},
+                                          {"fontSize", 20},
+                                          {"alignment", "UpperLeft"}}}}}}}}}}};
+    help_ = engine::Resources::Instance().Instantiate(tree);
+    if (!help_) return;
+    runtime_.scenes().DontDestroyOnLoad(help_);
+    helpHideFrame_ = 45 * 6;
+}
+
+void MediaStack::SetHelpVisible(bool visible) {
+    if (help_) help_->SetActive(visible);
+}
+
+bool MediaStack::helpVisible() const {
+    return help_ && help_->activeSelf();
 }
 
 void MediaStack::PlayMusic(const std::string& clipPath) {
@@ -133,6 +208,11 @@ bool MediaStack::PumpEvents() {
                 debugKnockOut_ = true;
                 continue;
             }
+            if (key == SDL_SCANCODE_F1) {
+                SetHelpVisible(!helpVisible());
+                helpHideFrame_ = 0;
+                continue;
+            }
         }
         bridge_->HandleSdlEvent(&e);
     }
@@ -140,6 +220,10 @@ bool MediaStack::PumpEvents() {
 }
 
 void MediaStack::BeginFrame(int64_t frame) {
+    if (helpHideFrame_ > 0 && frame >= helpHideFrame_) {
+        SetHelpVisible(false);
+        helpHideFrame_ = 0;
+    }
     for (const auto& [at, path] : settings_.screenshots) {
         if (at == frame) render_->RequestScreenshot(path);  // drawn and saved in its Render phase
     }

@@ -59,8 +59,13 @@ class MediaStack {
     // Debug keys seen by PumpEvents since the last call (F9: knock the computer fighter out).
     bool TakeDebugKnockOut() { return std::exchange(debugKnockOut_, false); }
 
+    // The controls overlay (F1): shown for the first seconds of a window battle.
+    bool helpVisible() const;
+
   private:
     void UpdateScreenMapping();
+    void BuildHelpOverlay(const engine::KeyboardSource& keys);
+    void SetHelpVisible(bool visible);
 
     engine::Runtime& runtime_;
     Settings settings_;
@@ -73,6 +78,8 @@ class MediaStack {
     std::unique_ptr<engine::SdlInputBridge> bridge_;
     engine::TouchControlsSource* touch_ = nullptr;
     engine::GameObject* music_ = nullptr;
+    engine::GameObject* help_ = nullptr;
+    int64_t helpHideFrame_ = 0;  // battle frame at which the overlay hides by itself (0: never)
     uint64_t nextFrameTicks_ = 0;
     bool debugKnockOut_ = false;
 };
