@@ -10,7 +10,7 @@
 //
 // Template component "Hub", fields: "IMG_AVATAR", "IMG_HP", "IMG_HP_TRAIL", "IMG_KI",
 // "IMG_KI_GLOW" (nodes with an Image), "TXT_HP", "TXT_KI", "TXT_NAME" (nodes with a Text),
-// "avatarPack" (atlas name, default "Avatars"), "kiColor" (colour), "maxKi", "trailDelay",
+// "avatarPack" (atlas name, default "avatars"), "kiColor" (colour), "maxKi", "trailDelay",
 // "trailSpeed" (numbers).
 #include <string>
 #include <string_view>
@@ -36,7 +36,7 @@ class Hub : public engine::Component {
     engine::Text* TXT_HP = nullptr;
     engine::Text* TXT_KI = nullptr;
     // Atlas the avatars are looked up in.
-    std::string avatarPack = "Avatars";
+    std::string avatarPack = "avatars";
 
     // The red bar under the HP bar that shows the blow just taken and then drains to the HP.
     engine::UIImage* IMG_HP_TRAIL = nullptr;

@@ -153,7 +153,7 @@ TEST(ArtLibrary, ShippedCatalogNamesEveryFighterAndStage) {
     for (const auto& rec : (*maps)["records"]) {
         const std::string stage = rec["template"].get<std::string>();
         EXPECT_TRUE(library.atlas("stages")->Contains(rec["image"].get<std::string>()));
-        for (const char* layer : {"_sky", "_far", "_clouds", "_ground"})
+        for (const char* layer : {".sky", ".far", ".cloud", ".ground"})
             EXPECT_TRUE(library.atlas("stages")->Contains(stage + layer)) << stage << layer;
     }
     for (const char* fx :
