@@ -2,6 +2,7 @@
 // broken copies of it where each rule must fire (cases/*.json: files removed, JSON patches
 // applied, pictures taken away), and on the shipped assets, which must start every battle.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,9 @@ json ReadJson(const fs::path& file) {
 class ContentSet {
   public:
     explicit ContentSet(const std::string& caseName) {
-        root_ = fs::path(::testing::TempDir()) / ("content_check_" + caseName);
+        // ctest runs the tests of this program in parallel processes: one folder per process.
+        root_ = fs::path(::testing::TempDir()) /
+                ("content_check_" + caseName + "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::copy(kFixtures / "base", root_, fs::copy_options::recursive);
         atlases_ = {"avatars", "fullbody"};
