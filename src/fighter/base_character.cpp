@@ -12,6 +12,8 @@
 #include "battle/hub.h"
 #include "battle/in_game_manager.h"
 #include "engine/anim/animator.h"
+#include "engine/art/art_library.h"
+#include "engine/art/puppet_skin.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -446,10 +448,47 @@ void BaseCharacter::LoadStateData() {
 }
 
 void BaseCharacter::ChangeAnimationController(const std::string& controllerName) {
+    WearCurrentForm();
     if (!animator) return;
     auto controller = engine::Resources::Instance().Load<engine::AnimatorController>(
         "Animator/" + controllerName);
     if (controller) animator->SetController(std::move(controller));
+}
+
+namespace {
+
+// What boot builds the pictures from (docs/art.md).
+constexpr const char* kArtCatalog = "Art/Catalog";
+
+// The puppet that has `form`: the built catalog's, else the first of the catalog's puppets that
+// lists it (a battle without a picture has not built the catalog, and needs only the parts).
+std::shared_ptr<const engine::Puppet> PuppetOfForm(const std::string& form) {
+    if (auto puppet = engine::ArtLibrary::Instance().FindPuppetOfForm(form)) return puppet;
+    auto& res = engine::Resources::Instance();
+    auto catalog = res.Load<engine::ArtCatalog>(kArtCatalog);
+    if (!catalog) return nullptr;
+    for (const std::string& path : catalog->puppets) {
+        auto puppet = res.Load<engine::Puppet>(path);
+        if (puppet && puppet->FindForm(form)) return puppet;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BaseCharacter::WearCurrentForm() {
+    auto* skin = GetComponent<engine::PuppetSkin>();
+    if (!skin || !levelPowerInfo || levelPowerInfo->configAsset.empty()) return;
+    const std::string& form = levelPowerInfo->configAsset;
+    if (skin->puppet() && skin->form() == form) return;
+    std::shared_ptr<const engine::Puppet> puppet = skin->puppet();
+    if (!puppet || !puppet->FindForm(form)) puppet = PuppetOfForm(form);
+    if (!puppet) {
+        engine::Log::Warning("[Fighter] " + gameObject().name() + ": no puppet has the form \"" +
+                             form + "\"; it keeps the look it has");
+        return;
+    }
+    skin->SetPuppet(std::move(puppet), form);
 }
 
 void BaseCharacter::ApplyPowerRecord(const ConfigWarriorPowerRecord& rec) {

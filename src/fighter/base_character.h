@@ -152,8 +152,13 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     // Power numbers and tuning records.
     virtual void LoadLevelPower() = 0;
     void LoadStateData();
-    // Replaces the animator's controller with "Animator/{name}"; a missing one sets none.
+    // Replaces the animator's controller with "Animator/{name}" (a missing one sets none) and
+    // dresses the fighter's PuppetSkin (if it has one) in the puppet form of levelPowerInfo:
+    // the look changes with the moves, on every form change.
     void ChangeAnimationController(const std::string& controllerName);
+    // Dresses the PuppetSkin in levelPowerInfo's form (its asset name), taking the puppet that
+    // has that form; nothing when the fighter wears it already or has no skin.
+    void WearCurrentForm();
 
     // The frame time of the running frame, seconds.
     float DeltaTime() const;

@@ -183,6 +183,9 @@ std::shared_ptr<CharacterInfo> CharacterInfo::FromJson(const json& document,
                            " is not a CharacterInfo: " + reader.error());
         return nullptr;
     }
+    const size_t slash = path.find_last_of('/');
+    info->configAsset =
+        std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
     return info;
 }
 

@@ -126,8 +126,11 @@ inline constexpr size_t kComboStepCount = 4;
 struct CharacterInfo {
     std::string fighterName;
     std::string animatorController;  // loaded from "Animator/<animatorController>"
-    int powerLv = 0;                 // ConfigWarriorPower id of the form's base level
-    int transformLevel = 0;          // ConfigWarrior id of the next form; 0 for none
+    // The asset's own name ("ryvan_ember", from its path), which is also the puppet form the
+    // fighter wears in it.
+    std::string configAsset;
+    int powerLv = 0;         // ConfigWarriorPower id of the form's base level
+    int transformLevel = 0;  // ConfigWarrior id of the next form; 0 for none
     engine::Color kiColor;
     engine::Color ghostColor;
     engine::Color outlineColor;

@@ -6,6 +6,7 @@
 #include "battle/fighter_effect_spam.h"
 #include "battle/ghost_effect.h"
 #include "engine/anim/animator.h"
+#include "engine/art/puppet_skin.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/resources/component_registry.h"
 #include "fighter/base_character.h"
@@ -21,6 +22,7 @@ void RegisterFighterComponents() {
     using engine::ComponentRegistry;
     engine::RegisterPhysics2DComponents();
     engine::RegisterAnimComponents();
+    engine::RegisterArtComponents();  // the fighters wear their puppets (PuppetSkin)
     ComponentRegistry::Register<PlayerControl>("PlayerControl");
     ComponentRegistry::Register<NpcControl>("NpcControl");
     ComponentRegistry::Register<FighterMoveController2D>("FighterMoveController2D");
