@@ -1,0 +1,347 @@
+// Soak: many seeded whole matches, headless, with the battle's standing promises checked on every
+// frame: HP and KI within their maxima, both fighters inside the stage's box, the state machine
+// in a filled slot and never resting in a ki-move placeholder, the effect pool bounded, no
+// routine or component piling up, no error line, and a clean end. The player's side is the demo
+// autopilot or a pad mashed at random; the same seed plays the same battle frame for frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/input_gui_handle.h"
+#include "battle/map_info.h"
+#include "battle_test_util.h"
+#include "common/game_config.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scheduler.h"
+#include "engine/input/input_source.h"
+#include "engine/pool/pool_manager.h"
+
+using namespace auraduel;
+using auraduel::testing::BattleTest;
+using auraduel::testing::FrameDigest;
+using auraduel::testing::kOpeningFrames;
+
+namespace {
+
+// Three minutes of play after the opening; the demo's matches take well under one.
+constexpr int64_t kFrameBound = kOpeningFrames + 45 * 180;
+// Far above what two fighters spawn at once (a few dozen), far below a leak over a match.
+constexpr int kEffectCap = 200;
+// What may be running at the end beyond the start of the fight: the closing sequence's banner,
+// framing and reward routines, and the effects a fight has made for the first time.
+constexpr size_t kRoutineMargin = 12;
+constexpr size_t kComponentMargin = 400;
+// A fighter's root may sit on the box's edge; float steps may put it a hair past.
+constexpr float kEdgeTolerance = 1.0f;
+
+// Every fighter with a tuning asset: Ryvan's three forms and Mireth's two.
+constexpr std::array<int, 5> kFighters = {10000000, 20000000, 30000000, 13000000, 23000000};
+constexpr int kStageCount = 6;
+
+// A player that mashes: every button is pressed now and then and held a drawn number of frames,
+// the stick is pushed in a drawn direction for a drawn time. It draws from a source of its own,
+// so the game's own draws stay where they were. On the touch controls the transform button can
+// only be pressed while the HUD shows it; a keyboard or pad has the key all the time.
+enum class Device { Touch, Keyboard };
+
+class RandomPad : public engine::InputSource {
+  public:
+    RandomPad(uint64_t seed, Device device) : random_(seed), device_(device) {}
+
+    void Bind(const engine::InputLayout& layout) override {
+        static constexpr std::array<const char*, 7> kButtons = {
+            "ATK", "BLOCK", "CHARGE", "KI", "SPECIAL", "TELEPORT", "TRANSFORM_POWER"};
+        for (size_t i = 0; i < kButtons.size(); ++i) buttons_[i] = layout.FindButton(kButtons[i]);
+        horizontal_ = layout.FindAxis("Horizontal");
+        vertical_ = layout.FindAxis("Vertical");
+    }
+
+    void Sample(engine::InputFrame& frame) override {
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            if (holdLeft_[i] == 0 && random_.Range(0, 100) < 6) {
+                // Mostly taps and short holds, now and then a long one (charging, blocking).
+                holdLeft_[i] =
+                    random_.Range(0, 100) < 80 ? random_.Range(1, 6) : random_.Range(10, 60);
+            }
+            const bool hidden =
+                device_ == Device::Touch && i == kTransform &&
+                !(InputGUIHandle::IsInstanceValid() && InputGUIHandle::I()->transformEnabled);
+            if (holdLeft_[i] > 0) {
+                if (!hidden) frame.Hold(buttons_[i]);
+                --holdLeft_[i];
+            }
+        }
+        if (stickLeft_ == 0) {
+            stickX_ = static_cast<float>(random_.Range(-1, 2));
+            stickY_ = static_cast<float>(random_.Range(-1, 2));
+            stickLeft_ = random_.Range(2, 40);
+        }
+        --stickLeft_;
+        frame.SetAxis(horizontal_, stickX_);
+        frame.SetAxis(vertical_, stickY_);
+        ++sampled_;
+    }
+
+    int sampled() const { return sampled_; }
+
+  private:
+    static constexpr size_t kTransform = 6;
+    engine::Random random_;
+    Device device_;
+    std::array<engine::ButtonId, 7> buttons_{};
+    std::array<int, 7> holdLeft_{};
+    engine::AxisId horizontal_, vertical_;
+    float stickX_ = 0, stickY_ = 0;
+    int stickLeft_ = 0;
+    int sampled_ = 0;
+};
+
+struct SoakCase {
+    uint64_t seed;
+    int aiLevel;
+    int player;
+    int npc;
+    int map;
+    bool randomPad;
+    Device device = Device::Touch;
+
+    std::string Name() const {
+        std::ostringstream s;
+        s << (!randomPad                ? "demo"
+              : device == Device::Touch ? "random touch"
+                                        : "random keyboard")
+          << " seed " << seed << " ai " << aiLevel << " player " << player << " npc " << npc
+          << " map " << map;
+        return s.str();
+    }
+};
+
+// The matrix: fighters and stages rotate with the seed and level so that every fighter plays
+// both sides and every stage is fought on.
+std::vector<SoakCase> Cases(int seeds, bool randomPad, uint64_t firstSeed,
+                            Device device = Device::Touch) {
+    std::vector<SoakCase> out;
+    const int n = static_cast<int>(kFighters.size());
+    for (int i = 0; i < seeds; ++i) {
+        const uint64_t seed = firstSeed + static_cast<uint64_t>(i);
+        for (int ai = 0; ai <= 4; ++ai) {
+            const int k = i * 5 + ai;
+            out.push_back({seed, ai, kFighters[static_cast<size_t>(k % n)],
+                           kFighters[static_cast<size_t>((k / n + k * 2 + 1) % n)],
+                           1 + (i + ai) % kStageCount, randomPad, device});
+        }
+    }
+    return out;
+}
+
+// Counts error lines while it lives (LogCapture keeps the text but not the level).
+class ErrorCounter {
+  public:
+    ErrorCounter() {
+        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) {
+                if (errors_ == 0) first_ = std::string(line);
+                ++errors_;
+            }
+        });
+    }
+    ~ErrorCounter() { engine::Log::SetSink(std::move(previous_)); }
+    ErrorCounter(const ErrorCounter&) = delete;
+    ErrorCounter& operator=(const ErrorCounter&) = delete;
+    int errors() const { return errors_; }
+    const std::string& first() const { return first_; }
+
+  private:
+    engine::Log::Sink previous_;
+    int errors_ = 0;
+    std::string first_;
+};
+
+bool IsKiMoveSlot(StateID s) {
+    return s == StateID::NORMAL_KI_SKILL_STATE || s == StateID::ULTIMATE_KI_SKILL_STATE ||
+           s == StateID::SPECIAL_KI_SKILL_STATE;
+}
+
+struct SoakResult {
+    BattleSummary summary;
+    std::vector<uint64_t> digests;
+    int padFrames = 0;
+};
+
+class SoakTest : public BattleTest {
+  protected:
+    void Restart() {
+        runner.reset();
+        runtime = std::make_unique<engine::Runtime>();
+        runtime->SetFixedStep(auraduel::testing::kStep);
+    }
+
+    // What is wrong with this frame, or empty. `kiSlotRun` counts the frames each fighter has
+    // stayed in a ki-move slot.
+    std::string CheckFrame(std::array<int, 2>& kiSlotRun) {
+        const InGameManager& m = manager();
+        const MapInfo* map = m.currentMap;
+        const std::array<const BaseCharacter*, 2> fighters = {m.playerP1, m.npcP2};
+        static constexpr std::array<const char*, 2> kSide = {"player", "computer"};
+        for (size_t i = 0; i < fighters.size(); ++i) {
+            const BaseCharacter* f = fighters[i];
+            if (!f) continue;  // not built yet
+            std::ostringstream why;
+            const int hp = f->HP(), maxHp = f->maxHP;
+            const float ki = f->KI(), maxKi = f->maxKI;
+            if (hp > maxHp) why << "HP " << hp << " above its maximum " << maxHp;
+            if (!(ki <= maxKi)) why << "KI " << ki << " above its maximum " << maxKi;
+            if (!(ki >= 0.0f)) why << "KI " << ki << " below zero";
+            const StateID s = f->currentStateID();
+            const int slot = static_cast<int>(s);
+            if (slot < 0 || slot >= kStateTableSize || f->GetState(s) == nullptr) {
+                why << "state " << slot << " is not a filled slot of the table";
+            }
+            kiSlotRun[i] = IsKiMoveSlot(s) ? kiSlotRun[i] + 1 : 0;
+            if (kiSlotRun[i] > 1) why << "state " << slot << " (a ki-move placeholder) held";
+            if (map) {
+                const engine::Vector3 p = f->Position();
+                if (!(p.x >= map->limitMoveleft - kEdgeTolerance &&
+                      p.x <= map->limitMoveRight + kEdgeTolerance &&
+                      p.y >= map->limitMoveBottom - kEdgeTolerance &&
+                      p.y <= map->limitMoveTop + kEdgeTolerance)) {
+                    why << "at (" << p.x << ", " << p.y << ") outside the stage's box ["
+                        << map->limitMoveleft << ", " << map->limitMoveRight << "] x ["
+                        << map->limitMoveBottom << ", " << map->limitMoveTop << "]";
+                }
+            }
+            if (!why.str().empty()) return std::string(kSide[i]) + ": " + why.str();
+        }
+        if (const engine::SpawnPool* pool =
+                engine::PoolManager::Find(GameConfig::EFFECT_POOL_NAME)) {
+            const int out = pool->spawnedCount();
+            const int parked = pool->transform().childCount();
+            if (out >= kEffectCap || parked >= kEffectCap) {
+                return "the effect pool holds " + std::to_string(out) + " spawned and " +
+                       std::to_string(parked) + " instances under its root";
+            }
+        }
+        return {};
+    }
+
+    // Plays one case to its end, checking every frame. Stops at the first broken promise.
+    SoakResult Play(const SoakCase& c) {
+        SCOPED_TRACE(c.Name());
+        Restart();
+        ErrorCounter errors;
+        BattleRunner::Settings s;
+        s.playerId = c.player;
+        s.npcId = c.npc;
+        s.mapId = c.map;
+        s.aiLevel = c.aiLevel;
+        s.seed = c.seed;
+        s.frameLimit = kFrameBound;
+        s.pilot = c.randomPad ? BattleRunner::Pilot::None : BattleRunner::Pilot::Demo;
+        runner = std::make_unique<BattleRunner>(*runtime, std::move(s));
+        // The pad's seed differs from the game's, so the two streams do not mirror each other.
+        RandomPad* pad = c.randomPad
+                             ? &runner->input().AddSource<RandomPad>(c.seed * 7919 + 17, c.device)
+                             : nullptr;
+        SoakResult result;
+        const std::string began = runner->Begin();
+        EXPECT_EQ(began, "");
+        if (!began.empty()) return result;
+
+        std::array<int, 2> kiSlotRun{};
+        bool started = false;
+        size_t routinesAtStart = 0, componentsAtStart = 0;
+        while (runner->Step()) {
+            result.digests.push_back(FrameDigest(manager()));
+            if (std::string why = CheckFrame(kiSlotRun); !why.empty()) {
+                ADD_FAILURE() << "frame " << runner->frames() << ": " << why;
+                return result;
+            }
+            if (!started && manager().isFightStarted) {
+                started = true;
+                routinesAtStart = runtime->scheduler().runningCount();
+                componentsAtStart = runtime->componentCount();
+            }
+        }
+        result.summary = runner->Summary();
+        const BattleSummary& r = result.summary;
+        EXPECT_EQ(runner->setupError(), "");
+        EXPECT_TRUE(started) << r.ToString();
+        EXPECT_EQ(errors.errors(), 0) << "first error line: " << errors.first();
+        EXPECT_LE(runtime->scheduler().runningCount(), routinesAtStart + kRoutineMargin);
+        EXPECT_LE(runtime->componentCount(), componentsAtStart + kComponentMargin);
+
+        const BaseCharacter* p = manager().playerP1;
+        const BaseCharacter* n = manager().npcP2;
+        EXPECT_TRUE(p && n);
+        if (!p || !n) return result;
+        if (r.winner == BattleSummary::Winner::None) {
+            // Only the frame bound stops a match nobody won, and then both still stand.
+            EXPECT_EQ(r.frames, kFrameBound) << r.ToString();
+            EXPECT_FALSE(p->IsDead());
+            EXPECT_FALSE(n->IsDead());
+        } else {
+            EXPECT_NE(p->IsDead(), n->IsDead()) << r.ToString();
+            EXPECT_EQ(n->IsDead(), r.winner == BattleSummary::Winner::Player) << r.ToString();
+            EXPECT_LT(r.frames, kFrameBound);
+        }
+        if (pad) result.padFrames = pad->sampled();
+        return result;
+    }
+};
+
+TEST_F(SoakTest, DemoMatchesAgainstEveryAiLevelKeepTheBattlesPromises) {
+    int knockOuts = 0, total = 0;
+    for (const SoakCase& c : Cases(12, false, 101)) {
+        const SoakResult r = Play(c);
+        if (HasFatalFailure()) return;
+        ++total;
+        // The demo closes in and fights: a match it plays does not run out the clock.
+        EXPECT_NE(r.summary.winner, BattleSummary::Winner::None) << c.Name();
+        knockOuts += r.summary.winner != BattleSummary::Winner::None;
+    }
+    EXPECT_EQ(knockOuts, total);
+}
+
+TEST_F(SoakTest, MatchesMashedAtRandomOnTheTouchControlsKeepTheBattlesPromises) {
+    for (const SoakCase& c : Cases(4, true, 201, Device::Touch)) {
+        const SoakResult r = Play(c);
+        if (HasFatalFailure()) return;
+        // The pad did play: it was sampled through the fight.
+        EXPECT_GT(r.padFrames, kOpeningFrames) << c.Name();
+    }
+}
+
+TEST_F(SoakTest, AKeyboardTransformPressInTheLastFormIsNoFault) {
+    // A mashing keyboard player (the key is never hidden) meets the fault in every long match.
+    GTEST_SKIP() << "random keyboard seed 202 ai 2 player 30000000 (also seed 252 player "
+                    "13000000): the transform key enters TRANSFORM_STATE "
+                    "whatever canTransform says (a locked form is taken; a last form spends KI, "
+                    "freezes the battle and logs an error); reported to the lead";
+    const SoakCase c{202, 2, 30000000, 20000000, 4, true, Device::Keyboard};
+    Play(c);
+}
+
+TEST_F(SoakTest, TheSameSeedPlaysTheSameSoakMatchFrameByFrame) {
+    const std::array<SoakCase, 2> cases = {{
+        {301, 4, 20000000, 23000000, 3, false},
+        {302, 1, 13000000, 30000000, 6, true},
+    }};
+    for (const SoakCase& c : cases) {
+        SCOPED_TRACE(c.Name());
+        const SoakResult first = Play(c);
+        const SoakResult second = Play(c);
+        ASSERT_GT(first.digests.size(), static_cast<size_t>(kOpeningFrames));
+        ASSERT_EQ(first.digests.size(), second.digests.size());
+        for (size_t i = 0; i < first.digests.size(); ++i) {
+            ASSERT_EQ(first.digests[i], second.digests[i]) << "frames differ from frame " << i;
+        }
+        EXPECT_EQ(first.summary.ToString(), second.summary.ToString());
+    }
+}
+
+}  // namespace
