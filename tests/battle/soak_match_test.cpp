@@ -32,10 +32,12 @@ namespace {
 constexpr int64_t kFrameBound = kOpeningFrames + 45 * 180;
 // Far above what two fighters spawn at once (a few dozen), far below a leak over a match.
 constexpr int kEffectCap = 200;
-// What may be running at the end beyond the start of the fight: the closing sequence's banner,
-// framing and reward routines, and the effects a fight has made for the first time.
-constexpr size_t kRoutineMargin = 12;
-constexpr size_t kComponentMargin = 400;
+// What may be running at the end beyond the start of the fight. Measured: one routine at the
+// hand-over, none at the end; about 330 components at the hand-over and 20 to 40 more at the end
+// (effects the fight made for the first time, the closing sequence). A few times that growth is
+// allowed; a leak of one object per hit or per frame goes far past it.
+constexpr size_t kRoutineMargin = 6;
+constexpr size_t kComponentMargin = 120;
 // A fighter's root may sit on the box's edge; float steps may put it a hair past.
 constexpr float kEdgeTolerance = 1.0f;
 
