@@ -68,8 +68,22 @@ class SdlDevice : public RenderDevice {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
         }
-        SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
-                           vertexCount, indices, indices ? indexCount : 0);
+        // SDL 2.26's software triangle filler reads past its buffers for very large triangles
+        // (a magnified stage layer, a long streak reaching off screen). Such sprite quads are
+        // cut into a grid of small quads, each split along the same diagonal as the render
+        // system's own quads, and the cells wholly off the picture are dropped. Calls without
+        // such quads go to SDL untouched.
+        if (indices && SplitLargeQuads(vertices, vertexCount, indices, indexCount)) {
+            if (!splitIndices_.empty()) {
+                SDL_RenderGeometry(renderer_, native,
+                                   reinterpret_cast<const SDL_Vertex*>(splitVertices_.data()),
+                                   static_cast<int>(splitVertices_.size()), splitIndices_.data(),
+                                   static_cast<int>(splitIndices_.size()));
+            }
+        } else {
+            SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
+                               vertexCount, indices, indices ? indexCount : 0);
+        }
         ++stats_.drawCalls;
         stats_.triangles += (indices ? indexCount : vertexCount) / 3;
     }
@@ -99,6 +113,102 @@ class SdlDevice : public RenderDevice {
     size_t residentTextureCount() const override { return textures_.size(); }
 
   protected:
+    static constexpr float kMaxQuadSide = 400.0f;  // pixels
+    static constexpr int kMaxCells = 48;           // per side
+
+    // A quad as the render system writes it: four vertices b..b+3, triangles (1,2,3), (1,3,0).
+    static bool IsQuad(const int* i, int vertexCount) {
+        const int b = i[5];
+        return b >= 0 && b + 3 < vertexCount && i[0] == b + 1 && i[1] == b + 2 && i[2] == b + 3 &&
+               i[3] == b + 1 && i[4] == b + 3;
+    }
+    bool QuadTooLarge(const RenderVertex* q) const {
+        const float limit = 512.0f * 512.0f;
+        const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
+        for (int k = 0; k < 4; ++k) {
+            const Vector2 p = q[k].position, n = q[(k + 1) % 4].position;
+            if ((n - p).sqrMagnitude() > limit) return true;
+            if (!(p.x >= -256.0f && p.x <= w + 256.0f && p.y >= -256.0f && p.y <= h + 256.0f))
+                return true;
+        }
+        return false;
+    }
+    static RenderVertex Bilerp(const RenderVertex* q, float s, float t) {
+        // q[0] + s along q[0]->q[1] and t along q[0]->q[3] (bilinear over the four corners).
+        const auto lerp2 = [](Vector2 a, Vector2 b, float x) { return a + (b - a) * x; };
+        RenderVertex r;
+        r.position = lerp2(lerp2(q[0].position, q[1].position, s),
+                           lerp2(q[3].position, q[2].position, s), t);
+        r.uv = lerp2(lerp2(q[0].uv, q[1].uv, s), lerp2(q[3].uv, q[2].uv, s), t);
+        const auto mix = [s, t](uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3) {
+            const float bottom = c0 + (c1 - c0) * s, top = c3 + (c2 - c3) * s;
+            return static_cast<uint8_t>(std::lround(bottom + (top - bottom) * t));
+        };
+        r.color = {mix(q[0].color.r, q[1].color.r, q[2].color.r, q[3].color.r),
+                   mix(q[0].color.g, q[1].color.g, q[2].color.g, q[3].color.g),
+                   mix(q[0].color.b, q[1].color.b, q[2].color.b, q[3].color.b),
+                   mix(q[0].color.a, q[1].color.a, q[2].color.a, q[3].color.a)};
+        return r;
+    }
+
+    // Fills splitVertices_/splitIndices_ when some quad of the call is too large; false (and
+    // nothing built) otherwise.
+    bool SplitLargeQuads(const RenderVertex* v, int vertexCount, const int* indices, int count) {
+        if (count % 6 != 0) return false;
+        bool any = false;
+        for (int g = 0; g < count && !any; g += 6) {
+            any = IsQuad(indices + g, vertexCount) && QuadTooLarge(v + indices[g + 5]);
+        }
+        if (!any) return false;
+        splitVertices_.clear();
+        splitIndices_.clear();
+        const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
+        for (int g = 0; g < count; g += 6) {
+            const int* i = indices + g;
+            if (!IsQuad(i, vertexCount) || !QuadTooLarge(v + i[5])) {
+                for (int k = 0; k < 6; ++k) {
+                    if (i[k] < 0 || i[k] >= vertexCount) continue;
+                    splitIndices_.push_back(static_cast<int>(splitVertices_.size()));
+                    splitVertices_.push_back(v[i[k]]);
+                }
+                continue;
+            }
+            const RenderVertex* q = v + i[5];
+            const float sLen = std::max((q[1].position - q[0].position).magnitude(),
+                                        (q[2].position - q[3].position).magnitude());
+            const float tLen = std::max((q[3].position - q[0].position).magnitude(),
+                                        (q[2].position - q[1].position).magnitude());
+            const int ns =
+                std::clamp(static_cast<int>(std::ceil(sLen / kMaxQuadSide)), 1, kMaxCells);
+            const int nt =
+                std::clamp(static_cast<int>(std::ceil(tLen / kMaxQuadSide)), 1, kMaxCells);
+            for (int a = 0; a < ns; ++a) {
+                for (int b = 0; b < nt; ++b) {
+                    // Neighbouring cells overlap by a pixel: the filler is not watertight
+                    // along shared edges, and a gap would show the picture behind.
+                    const float s0 = static_cast<float>(a) / ns;
+                    const float t0 = static_cast<float>(b) / nt;
+                    const float s1 = a + 1 == ns ? 1.0f : (a + 1.0f) / ns + 1.0f / sLen;
+                    const float t1 = b + 1 == nt ? 1.0f : (b + 1.0f) / nt + 1.0f / tLen;
+                    const RenderVertex c[4] = {Bilerp(q, s0, t0), Bilerp(q, s1, t0),
+                                               Bilerp(q, s1, t1), Bilerp(q, s0, t1)};
+                    float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
+                    for (const RenderVertex& r : c) {
+                        minX = std::min(minX, r.position.x);
+                        maxX = std::max(maxX, r.position.x);
+                        minY = std::min(minY, r.position.y);
+                        maxY = std::max(maxY, r.position.y);
+                    }
+                    if (maxX < 0.0f || maxY < 0.0f || minX > w || minY > h) continue;
+                    const int base = static_cast<int>(splitVertices_.size());
+                    for (const RenderVertex& r : c) splitVertices_.push_back(r);
+                    for (int k : {1, 2, 3, 1, 3, 0}) splitIndices_.push_back(base + k);
+                }
+            }
+        }
+        return true;
+    }
+
     void ForgetTexture(uint64_t id) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
@@ -111,6 +221,12 @@ class SdlDevice : public RenderDevice {
     void BeginStats() { stats_ = {}; }
 
     SDL_Renderer* renderer_ = nullptr;
+
+    // Scratch buffers of SplitLargeQuads; they keep their capacity between frames.
+
+    std::vector<RenderVertex> splitVertices_;
+
+    std::vector<int> splitIndices_;
 
   private:
     struct Resident {

@@ -1,0 +1,48 @@
+// Geometry that reaches far outside the picture or is very large goes through the device's
+// clipping path: a magnified layer of a big atlas (the case that crashed SDL's software filler)
+// draws without fault and covers the picture edge to edge with the right texels.
+#include <gtest/gtest.h>
+
+#include "engine/render/render_device.h"
+#include "engine/render/sprite.h"
+
+using namespace engine;
+
+TEST(LargeGeometryTest, MagnifiedLayerOfABigAtlasReachingOutsideThePictureDraws) {
+    RenderDeviceSettings s;
+    s.backend = RenderBackend::Headless;
+    auto device = RenderDevice::Create(s);
+    ASSERT_NE(device, nullptr);
+
+    // A tall atlas whose left half is red and right half blue.
+    Image atlas(1895, 2901, Rgba8{255, 0, 0, 255});
+    for (int y = 0; y < atlas.height(); ++y)
+        for (int x = atlas.width() / 2; x < atlas.width(); ++x)
+            atlas.SetPixel(x, y, {0, 0, 255, 255});
+    auto texture = Texture::Create(std::move(atlas), "big");
+
+    // A quad far larger than the picture, sampling a thin band around the atlas's middle column.
+    const RenderVertex quad[4] = {
+        {{-675.7f, 1025.1f}, {255, 255, 255, 255}, {0.45f, 0.71f}},
+        {{1923.7f, 1030.4f}, {255, 255, 255, 255}, {0.55f, 0.71f}},
+        {{1926.6f, -413.7f}, {255, 255, 255, 255}, {0.55f, 0.68f}},
+        {{-672.7f, -419.0f}, {255, 255, 255, 255}, {0.45f, 0.68f}},
+    };
+    const int indices[6] = {1, 2, 3, 1, 3, 0};
+    device->BeginFrame(Color{0, 0, 0, 1});
+    device->DrawGeometry(texture.get(), quad, 4, indices, 6, BlendMode::Alpha);
+    Image out;
+    ASSERT_TRUE(device->ReadPixels(out));
+    device->EndFrame();
+
+    // The band's middle (u = 0.5) lands at x = 625 or so: red to its left, blue to its right,
+    // and every corner of the picture is covered.
+    EXPECT_EQ(out.GetPixel(100, 360).r, 255);
+    EXPECT_EQ(out.GetPixel(1200, 360).b, 255);
+    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}}) {
+        const Rgba8 p = out.GetPixel(x, y);
+        EXPECT_EQ(p.a, 255) << x << "," << y;
+        EXPECT_TRUE(p.r == 255 || p.b == 255)
+            << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
+    }
+}
