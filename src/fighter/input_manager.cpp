@@ -1,5 +1,6 @@
 #include "fighter/input_manager.h"
 
+#include "battle/input_gui_handle.h"
 #include "engine/core/math.h"
 
 namespace auraduel {
@@ -17,7 +18,11 @@ void InputManager::UpdateInput() {
     attack = in->GetButtonDown("ATK");
     ki = in->GetButtonDown("KI");
     counter = in->GetButtonDown("TELEPORT");
-    transformPress = in->GetButtonDown("TRANSFORM_POWER");
+    // The transform control counts only while its button is shown (the fighter's form can
+    // transform into an unlocked form): a key or pad button must not do what the hidden
+    // on-screen button cannot.
+    transformPress = in->GetButtonDown("TRANSFORM_POWER") &&
+                     (!InputGUIHandle::IsInstanceValid() || InputGUIHandle::I()->transformEnabled);
     specialPress = in->GetButtonDown("SPECIAL");
     blockHold = in->GetButton("BLOCK");
     charge = in->GetButton("CHARGE");

@@ -320,10 +320,6 @@ TEST_F(SoakTest, MatchesMashedAtRandomOnTheTouchControlsKeepTheBattlesPromises) 
 
 TEST_F(SoakTest, AKeyboardTransformPressInTheLastFormIsNoFault) {
     // A mashing keyboard player (the key is never hidden) meets the fault in every long match.
-    GTEST_SKIP() << "random keyboard seed 202 ai 2 player 30000000 (also seed 252 player "
-                    "13000000): the transform key enters TRANSFORM_STATE "
-                    "whatever canTransform says (a locked form is taken; a last form spends KI, "
-                    "freezes the battle and logs an error); reported to the lead";
     const SoakCase c{202, 2, 30000000, 20000000, 4, true, Device::Keyboard};
     Play(c);
 }

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoreInputStick,
 TEST(CoreInput, PressedFieldsLastOneFrameHeldFieldsLastWhileHeld) {
     FighterHarness h;
     Install(h.player, StateID::IDLE_STATE);
+    InputGUIHandle::I()->EnableTransform(true);  // a form that may transform: the button shows
     const std::vector<std::string> pressed = {"ATK", "KI", "TELEPORT", "TRANSFORM_POWER",
                                               "SPECIAL"};
     for (const std::string& b : pressed) h.pad->Hold(b);
@@ -58,6 +59,7 @@ TEST(CoreInput, PressedFieldsLastOneFrameHeldFieldsLastWhileHeld) {
 TEST(CoreInput, NoServiceReadsAsReleased) {
     FighterHarness h;
     Install(h.player, StateID::IDLE_STATE);
+    InputGUIHandle::I()->EnableTransform(true);  // a form that may transform: the button shows
     h.pad->Hold("BLOCK");
     h.pad->SetAxis("Horizontal", 1);
     InputManager::SetInputService(nullptr);
@@ -96,6 +98,7 @@ TEST_P(CoreDecision, FirstMatchingRowDecides) {
     }
     h.player->SetKI(c.fullKi ? 100.0f : 10.0f);
     h.player->canPowerUp = c.canPowerUp;
+    InputGUIHandle::I()->EnableTransform(true);  // the transform button shows
     if (c.from == StateID::MOVE_STATE) {
         h.pad->SetAxis("Horizontal", 1);
         h.Step(2);  // into the move state and flying
