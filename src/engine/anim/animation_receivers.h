@@ -2,6 +2,10 @@
 // Interfaces through which an Animator reaches the components it drives. A component implements
 // them next to engine::Component (multiple inheritance); the animator finds them by cross-cast.
 #include <string_view>
+#include <type_traits>
+
+#include "engine/anim/anim_hash.h"
+#include "engine/core/color.h"
 
 namespace engine {
 
@@ -29,5 +33,20 @@ class AnimatedPropertyReceiver {
     virtual bool GetAnimatedProperty(int propertyHash, float& value) const = 0;
     virtual void SetAnimatedProperty(int propertyHash, float value) = 0;
 };
+
+// The channel of `color` that the animated property "color.r", "color.g", "color.b" or "color.a"
+// names, or null for any other property (for receivers that tint by a colour).
+template <class C, class = std::enable_if_t<std::is_same_v<std::remove_const_t<C>, Color>>>
+auto* AnimatedColorChannel(C& color, int propertyHash) {
+    constexpr int r = HashAnimationName("color.r"), g = HashAnimationName("color.g"),
+                  b = HashAnimationName("color.b"), a = HashAnimationName("color.a");
+    using Channel = std::conditional_t<std::is_const_v<C>, const float, float>;
+    Channel* channel = nullptr;
+    if (propertyHash == r) channel = &color.r;
+    if (propertyHash == g) channel = &color.g;
+    if (propertyHash == b) channel = &color.b;
+    if (propertyHash == a) channel = &color.a;
+    return channel;
+}
 
 }  // namespace engine

@@ -21,10 +21,6 @@ uint64_t NextRendererIndex() {
     static uint64_t next = 0;
     return ++next;
 }
-constexpr int kColorR = HashAnimationName("color.r");
-constexpr int kColorG = HashAnimationName("color.g");
-constexpr int kColorB = HashAnimationName("color.b");
-constexpr int kColorA = HashAnimationName("color.a");
 }  // namespace
 
 SpriteRenderer::SpriteRenderer()
@@ -121,28 +117,14 @@ Rect SpriteRenderer::WorldBounds() const {
 }
 
 bool SpriteRenderer::GetAnimatedProperty(int hash, float& value) const {
-    if (hash == kColorR)
-        value = color_.r;
-    else if (hash == kColorG)
-        value = color_.g;
-    else if (hash == kColorB)
-        value = color_.b;
-    else if (hash == kColorA)
-        value = color_.a;
-    else
-        return false;
+    const float* channel = AnimatedColorChannel(color_, hash);
+    if (!channel) return false;
+    value = *channel;
     return true;
 }
 
 void SpriteRenderer::SetAnimatedProperty(int hash, float value) {
-    if (hash == kColorR)
-        color_.r = value;
-    else if (hash == kColorG)
-        color_.g = value;
-    else if (hash == kColorB)
-        color_.b = value;
-    else if (hash == kColorA)
-        color_.a = value;
+    if (float* channel = AnimatedColorChannel(color_, hash)) *channel = value;
 }
 
 void SpriteRenderer::Deserialize(ComponentReader& r) {

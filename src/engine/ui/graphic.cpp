@@ -10,10 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr int kColorR = HashAnimationName("color.r");
-constexpr int kColorG = HashAnimationName("color.g");
-constexpr int kColorB = HashAnimationName("color.b");
-constexpr int kColorA = HashAnimationName("color.a");
 constexpr int kFillAmount = HashAnimationName("fillAmount");
 
 // The sprite's rectangle in texture coordinates 0..1, (0, 0) top-left.
@@ -32,28 +28,14 @@ Color Graphic::DrawColor(float alpha) const {
 }
 
 bool Graphic::GetAnimatedProperty(int hash, float& value) const {
-    if (hash == kColorR)
-        value = color_.r;
-    else if (hash == kColorG)
-        value = color_.g;
-    else if (hash == kColorB)
-        value = color_.b;
-    else if (hash == kColorA)
-        value = color_.a;
-    else
-        return false;
+    const float* channel = AnimatedColorChannel(color_, hash);
+    if (!channel) return false;
+    value = *channel;
     return true;
 }
 
 void Graphic::SetAnimatedProperty(int hash, float value) {
-    if (hash == kColorR)
-        color_.r = value;
-    else if (hash == kColorG)
-        color_.g = value;
-    else if (hash == kColorB)
-        color_.b = value;
-    else if (hash == kColorA)
-        color_.a = value;
+    if (float* channel = AnimatedColorChannel(color_, hash)) *channel = value;
 }
 
 void Graphic::DeserializeGraphic(ComponentReader& reader) {
