@@ -174,6 +174,11 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     void PutState(Owner* owner, StateID id);
     void ResetStateTable();
     void FinishFSM();
+    // The whole table for one twin family: `Twins` names the twin's state classes (Idle, Move,
+    // PushMove, Block, ChargeEnergy, PowerUp, Transform, Dash, HitNormal, HitHard, Win, Dead).
+    // Defined in fighter/state_table.h.
+    template <class Twins, class Owner>
+    void FillStateTable(Owner* owner);
     // ExcuseState then CheckNextState of the current state (the middle of the fighter's frame).
     void RunStateFrame();
 

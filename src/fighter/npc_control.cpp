@@ -9,6 +9,7 @@
 #include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 #include "fighter/push_move_state.h"
+#include "fighter/state_table.h"
 #include "fighter/states_block.h"
 #include "fighter/states_charge.h"
 #include "fighter/states_dash.h"
@@ -72,39 +73,25 @@ void NpcControl::MakeFighter() {
     if (botControl) botControl->InitData(this);
 }
 
+namespace {
+struct NPCTwins {
+    using Idle = NPCIdleState;
+    using Move = NPCMoveState;
+    using PushMove = NPCPushMoveState;
+    using Block = NPCBlockState;
+    using ChargeEnergy = NPCChargeEnergyState;
+    using PowerUp = NPCPowerUpState;
+    using Transform = NPCTransformState;
+    using Dash = NPCDashState;
+    using HitNormal = NPCHitNormalState;
+    using HitHard = NPCHitHardState;
+    using Win = NPCWinState;
+    using Dead = NPCDeadState;
+};
+}  // namespace
+
 void NpcControl::MakeFSM() {
-    using S = StateID;
-    ResetStateTable();
-    PutState<NullState>(this, S::NULL_STATE);
-    PutState<NPCIdleState>(this, S::IDLE_STATE);
-    PutState<NPCMoveState>(this, S::MOVE_STATE);
-    PutState<NPCPushMoveState>(this, S::PUSH_MOVE_STATE);
-    // The melee attack and counter states come from the skills module (states_factory.h);
-    // the ki-move slots hold NotWrittenState until their state classes exist.
-    auto PutRegistered = [this](StateID id) {
-        allState[static_cast<size_t>(id)] = MakeRegisteredState(this, id);
-    };
-    PutState<NPCBlockState>(this, S::BLOCK_STATE);
-    PutRegistered(S::COUNTER_STATE);
-    PutRegistered(S::COUNTER_ACTIVE_STATE);
-    PutState<NPCChargeEnergyState>(this, S::CHARGE_KI_STATE);
-    PutState<NPCPowerUpState>(this, S::POWER_UP_STATE);
-    PutState<NPCTransformState>(this, S::TRANSFORM_STATE);
-    PutState<NPCDashState>(this, S::DASH_STATE);
-    PutRegistered(S::DASH_ATTACK_STATE);
-    PutRegistered(S::ATTACK_COMBO_0_STATE);
-    PutRegistered(S::ATTACK_COMBO_1_STATE);
-    PutRegistered(S::ATTACK_COMBO_2_STATE);
-    PutRegistered(S::ATTACK_COMBO_3_STATE);
-    PutRegistered(S::ATTACK_STRONG_STATE);
-    PutState<NotWrittenState>(this, S::NORMAL_KI_SKILL_STATE);
-    PutState<NotWrittenState>(this, S::ULTIMATE_KI_SKILL_STATE);
-    PutState<NotWrittenState>(this, S::SPECIAL_KI_SKILL_STATE);
-    PutState<NPCHitNormalState>(this, S::HIT_NORMAL_STATE);
-    PutState<NPCHitHardState>(this, S::HIT_HARD_STATE);
-    PutState<NPCWinState>(this, S::WIN_STATE);
-    PutState<NPCDeadState>(this, S::DEAD_STATE);
-    FinishFSM();
+    FillStateTable<NPCTwins>(this);
 }
 
 void NpcControl::LoadLevelPower() {

@@ -9,6 +9,7 @@
 #include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 #include "fighter/push_move_state.h"
+#include "fighter/state_table.h"
 #include "fighter/states_block.h"
 #include "fighter/states_charge.h"
 #include "fighter/states_dash.h"
@@ -67,39 +68,25 @@ void PlayerControl::MakeFighter() {
     inputCtr = std::make_unique<InputManager>();
 }
 
+namespace {
+struct PlayerTwins {
+    using Idle = PlayerIdleState;
+    using Move = PlayerMoveState;
+    using PushMove = PlayerPushMoveState;
+    using Block = PlayerBlockState;
+    using ChargeEnergy = PlayerChargeEnergyState;
+    using PowerUp = PlayerPowerUpState;
+    using Transform = PlayerTransformState;
+    using Dash = PlayerDashState;
+    using HitNormal = PlayerHitNormalState;
+    using HitHard = PlayerHitHardState;
+    using Win = PlayerWinState;
+    using Dead = PlayerDeadState;
+};
+}  // namespace
+
 void PlayerControl::MakeFSM() {
-    using S = StateID;
-    ResetStateTable();
-    PutState<NullState>(this, S::NULL_STATE);
-    PutState<PlayerIdleState>(this, S::IDLE_STATE);
-    PutState<PlayerMoveState>(this, S::MOVE_STATE);
-    PutState<PlayerPushMoveState>(this, S::PUSH_MOVE_STATE);
-    // The melee attack and counter states come from the skills module (states_factory.h);
-    // the ki-move slots hold NotWrittenState until their state classes exist.
-    auto PutRegistered = [this](StateID id) {
-        allState[static_cast<size_t>(id)] = MakeRegisteredState(this, id);
-    };
-    PutState<PlayerBlockState>(this, S::BLOCK_STATE);
-    PutRegistered(S::COUNTER_STATE);
-    PutRegistered(S::COUNTER_ACTIVE_STATE);
-    PutState<PlayerChargeEnergyState>(this, S::CHARGE_KI_STATE);
-    PutState<PlayerPowerUpState>(this, S::POWER_UP_STATE);
-    PutState<PlayerTransformState>(this, S::TRANSFORM_STATE);
-    PutState<PlayerDashState>(this, S::DASH_STATE);
-    PutRegistered(S::DASH_ATTACK_STATE);
-    PutRegistered(S::ATTACK_COMBO_0_STATE);
-    PutRegistered(S::ATTACK_COMBO_1_STATE);
-    PutRegistered(S::ATTACK_COMBO_2_STATE);
-    PutRegistered(S::ATTACK_COMBO_3_STATE);
-    PutRegistered(S::ATTACK_STRONG_STATE);
-    PutState<NotWrittenState>(this, S::NORMAL_KI_SKILL_STATE);
-    PutState<NotWrittenState>(this, S::ULTIMATE_KI_SKILL_STATE);
-    PutState<NotWrittenState>(this, S::SPECIAL_KI_SKILL_STATE);
-    PutState<PlayerHitNormalState>(this, S::HIT_NORMAL_STATE);
-    PutState<PlayerHitHardState>(this, S::HIT_HARD_STATE);
-    PutState<PlayerWinState>(this, S::WIN_STATE);
-    PutState<PlayerDeadState>(this, S::DEAD_STATE);
-    FinishFSM();
+    FillStateTable<PlayerTwins>(this);
 }
 
 void PlayerControl::LoadLevelPower() {
