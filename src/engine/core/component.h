@@ -6,7 +6,8 @@
 //   OnEnable   after Awake, and each time the component is enabled or its object activated;
 //   Start      once, before the first Update, at the start of the frame after it was enabled
 //              (a component made during the start phase starts in the same phase);
-//   Update     every frame while enabled and active, in creation order;
+//   Update     every frame while enabled and active, by update phase (update_phases.h), in
+//              creation order inside a phase;
 //   (routines are resumed after all Updates);
 //   LateUpdate every frame after the routines;
 //   OnDisable  when disabled, deactivated, or about to be destroyed while enabled;
@@ -78,7 +79,9 @@ class Component : public Object {
     bool started_ = false;
     bool destroying_ = false;
     bool tornDown_ = false;  // destruction is under way or done
-    size_t slot_ = 0;        // index in the runtime's update list
+    size_t slot_ = 0;        // index in the runtime's creation-order list
+    int phase_ = 0;          // update phase (engine/core/update_phases.h)
+    size_t phaseSlot_ = 0;   // index in that phase's list
 };
 
 }  // namespace engine

@@ -69,16 +69,22 @@ void Runtime::Step(double realSeconds) {
             c->Start();
         }
     }
-    const size_t updateCount = components_.size();
-    for (size_t i = 0; i < updateCount; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    // A component made during these loops has not started, so the counts taken per phase skip
+    // nothing that could run.
+    for (auto& phase : phases_) {
+        const size_t count = phase.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = phase[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        }
     }
     scheduler_->ResumeFrame();
-    const size_t lateCount = components_.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    for (auto& phase : phases_) {
+        const size_t count = phase.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = phase[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        }
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
 
@@ -195,11 +201,22 @@ void Runtime::DestroyNow(GameObject* object) {
     }
 }
 
+void Runtime::Register(Component* c) {
+    c->slot_ = components_.size();
+    components_.push_back(c);
+    c->phase_ = UpdatePhases::Instance().PhaseOf(*c);
+    std::vector<Component*>& phase = phases_[static_cast<size_t>(c->phase_)];
+    c->phaseSlot_ = phase.size();
+    phase.push_back(c);
+}
+
 void Runtime::Unregister(Component* c) {
     if (c->slot_ < components_.size() && components_[c->slot_] == c) {
         components_[c->slot_] = nullptr;
         componentsDirty_ = true;
     }
+    std::vector<Component*>& phase = phases_[static_cast<size_t>(c->phase_)];
+    if (c->phaseSlot_ < phase.size() && phase[c->phaseSlot_] == c) phase[c->phaseSlot_] = nullptr;
 }
 
 void Runtime::CompactComponents() {
@@ -212,6 +229,16 @@ void Runtime::CompactComponents() {
         }
     }
     components_.resize(w);
+    for (auto& phase : phases_) {
+        size_t pw = 0;
+        for (size_t r = 0; r < phase.size(); ++r) {
+            if (Component* c = phase[r]) {
+                c->phaseSlot_ = pw;
+                phase[pw++] = c;
+            }
+        }
+        phase.resize(pw);
+    }
     componentsDirty_ = false;
 }
 

@@ -5,9 +5,10 @@
 //   1. the clock advances (frameCount, deltaTime, time);
 //   2. systems' EarlyUpdate (input polling);
 //   3. Start of every component that has not started and is active and enabled;
-//   4. Update of every active, enabled component, in creation order;
+//   4. Update of every active, enabled component, phase by phase (update_phases.h) and in
+//      creation order inside a phase;
 //   5. routines resume (Scheduler::ResumeFrame);
-//   6. LateUpdate of every active, enabled component;
+//   6. LateUpdate of every active, enabled component, in the same order;
 //   7. systems' LateUpdate (tweens);
 //   8. deferred destruction, then pending scene loads;
 //   9. systems' Render.
@@ -23,6 +24,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/update_phases.h"
 
 namespace engine {
 
@@ -97,10 +99,7 @@ class Runtime {
     friend class Component;
     friend class SceneManager;
 
-    void Register(Component* c) {
-        c->slot_ = components_.size();
-        components_.push_back(c);
-    }
+    void Register(Component* c);
     void Unregister(Component* c);
     void ProcessDestroyQueue();
     void CompactComponents();
@@ -109,6 +108,9 @@ class Runtime {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Component*> components_;  // creation order; null slots compacted per frame
+    // The same components by update phase, each list in creation order (null slots compacted
+    // with the list above).
+    std::vector<Component*> phases_[UpdatePhases::kCount];
     bool componentsDirty_ = false;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
