@@ -2,16 +2,16 @@
 // stage scenery, from descriptions already parsed (warm) and from the files (cold).
 #include <benchmark/benchmark.h>
 
-#include "engine/art/art_library.h"
+#include "art/art_library.h"
 #include "engine/resources/resources.h"
 
 namespace {
 
 void BM_ArtCatalogBuild(benchmark::State& state) {
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-    auto catalog = engine::Resources::Instance().Load<engine::ArtCatalog>("Art/Catalog");
+    auto catalog = engine::Resources::Instance().Load<auraduel::ArtCatalog>("Art/Catalog");
     for (auto _ : state) {
-        engine::ArtLibrary library;
+        auraduel::ArtLibrary library;
         library.Build(*catalog, false);
         benchmark::DoNotOptimize(library.atlas("fullbody"));
     }
@@ -21,7 +21,7 @@ BENCHMARK(BM_ArtCatalogBuild)->Unit(benchmark::kMillisecond);
 void BM_ArtCatalogBuildCold(benchmark::State& state) {
     for (auto _ : state) {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        engine::ArtLibrary library;
+        auraduel::ArtLibrary library;
         benchmark::DoNotOptimize(library.LoadCatalog("Art/Catalog", false));
     }
 }
@@ -30,10 +30,10 @@ BENCHMARK(BM_ArtCatalogBuildCold)->Unit(benchmark::kMillisecond);
 // Only what a battle needs: two fighters' part sprites.
 void BM_ArtTwoFighters(benchmark::State& state) {
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-    auto ryvan = engine::Resources::Instance().Load<engine::Puppet>("Art/Fighters/ryvan");
-    auto mireth = engine::Resources::Instance().Load<engine::Puppet>("Art/Fighters/mireth");
+    auto ryvan = engine::Resources::Instance().Load<auraduel::Puppet>("Art/Fighters/ryvan");
+    auto mireth = engine::Resources::Instance().Load<auraduel::Puppet>("Art/Fighters/mireth");
     for (auto _ : state) {
-        engine::ArtLibrary library;
+        auraduel::ArtLibrary library;
         benchmark::DoNotOptimize(library.PuppetSprites(ryvan, "ryvan"));
         benchmark::DoNotOptimize(library.PuppetSprites(mireth, "mireth_deepwater"));
     }

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "art/art_library.h"
+#include "art/puppet_skin.h"
 #include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
 #include "battle/hud_components.h"
-#include "engine/art/art_library.h"
-#include "engine/art/puppet_skin.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -37,14 +37,14 @@ void Setup() {
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
     engine::RegisterRenderComponents();
     engine::RegisterUIComponents();
-    engine::RegisterArtComponents();
+    auraduel::RegisterArtComponents();
     engine::RegisterAudioComponents();
     auraduel::RegisterFighterComponents();
     auraduel::RegisterHudComponents();
     auraduel::RegisterBattleDataComponents();
     auraduel::RegisterSkillStates();
     static bool built = false;
-    if (!built) built = engine::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+    if (!built) built = auraduel::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
 }
 
 void BM_RenderedBattleFrame(benchmark::State& state) {

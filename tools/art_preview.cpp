@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/art/art_library.h"
+#include "art/art_library.h"
+#include "art/puppet.h"
 #include "engine/art/art_sprite.h"
-#include "engine/art/puppet.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
 using namespace engine;
+using namespace auraduel;
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <iostream>
 #include <string>
 
-#include "battle/content_check.h"
+#include "content/content_check.h"
 #include "content/content_check_rules.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "game/register_game.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Resources::Instance().SetRoot(assets);
-    auraduel::content::RegisterGameForContentCheck();
+    auraduel::RegisterGame();
 
     auraduel::ContentCheckOptions options;
     options.controllerRules = auraduel::content::AnimationControllerRules();

@@ -3,9 +3,9 @@
 #include <limits>
 #include <utility>
 
-#include "battle/ingame_global_setting.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/resources/component_registry.h"
 #include "fighter/basic_state.h"
 #include "fighter/character_info.h"
 #include "fighter/not_written_state.h"
@@ -20,9 +20,10 @@ namespace auraduel {
 void BOTControl::InitData(NpcControl* parent) {
     _parent = parent;
     _mTrans = &transform();
-    _isTranningMode = GameManager::I()->gameMode == GameMode::TRANING;
+    const GameManager* game = GameManager::Existing();
+    _isTranningMode = game && game->gameMode == GameMode::TRANING;
     currentTask = TaskIndex::None;
-    botParam = IngameGlobalSetting::I()->GetBotSettingData(GameManager::I()->enemyAILv);
+    if (settingTable) botParam = settingTable->GetBotSettingData(game ? game->enemyAILv : 0);
 }
 
 void BOTControl::Alert(StateID stateID) {
@@ -445,6 +446,10 @@ void BOTControl::EndPowerUpThinging() {
 void BOTControl::EndTransformThinging() {
     if (!_parent || isChangingState) return;
     EndCurrentTask();
+}
+
+void RegisterAiComponents() {
+    engine::ComponentRegistry::Register<BOTControl>("BOTControl");
 }
 
 }  // namespace auraduel

@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "fighter/bot_brain.h"
 #include "fighter/state_id.h"
 #include "fighter/state_param.h"
 
@@ -32,7 +33,7 @@ class NpcControl;
 struct AtkStateData;
 struct StateParam;
 
-class BOTControl : public engine::Component {
+class BOTControl : public engine::Component, public BotBrain {
   public:
     using ALERT = auraduel::ALERT;
 
@@ -49,6 +50,10 @@ class BOTControl : public engine::Component {
     // KI amounts (absolute) below which the AI charges at range: always, or by charge_rate.
     static constexpr float kMustChargeKi = 20.0f;
     static constexpr float kMayChargeKi = 70.0f;
+
+    // The battle's AI levels, handed over by the battle before the fighter is built; without
+    // them the AI keeps an all-zero setting and never acts.
+    const BotSettingTable* settingTable = nullptr;
 
     // --- Fields, in declaration order --------------------------------------------------------
     NpcControl* _parent = nullptr;
@@ -73,12 +78,12 @@ class BOTControl : public engine::Component {
 
     // --- Task model ----------------------------------------------------------------------------
     // Called once by NpcControl::MakeFighter: links the fighter and reads the AI level's
-    // BOTSetting and the game mode.
-    void InitData(NpcControl* parent);
+    // BOTSetting (from settingTable) and the game mode.
+    void InitData(NpcControl* parent) override;
     // Every state change of the human fighter, at once (through NpcControl::AlertBOT).
-    void Alert(StateID stateID);
+    void Alert(StateID stateID) override;
     // At the end of the computer fighter's frame.
-    void ResetAlertData();
+    void ResetAlertData() override;
     // The delayed change: marks it pending, waits `delay` seconds, clears the mark and changes
     // the fighter to `nextState` with `param` (none allowed; it points into this component).
     // Start it with StartDelayedChange.
@@ -89,31 +94,33 @@ class BOTControl : public engine::Component {
     void StartDelayedChange(StateID nextState, float delay);
     void StartDelayedChange(StateID nextState, const DashSatetParam& param, float delay);
     // Clears the task and cancels a pending delayed change (the hit states call it on entry).
-    void ForceStopTask();
+    void ForceStopTask() override;
     // Clears the task and returns the fighter to idle.
-    void EndCurrentTask();
+    void EndCurrentTask() override;
     // Clears the task without a state change (leaving the ultimate skill state).
-    void CompleteTask();
+    void CompleteTask() override;
     // Sets the task and returns the fighter to idle, which carries it out on a later frame.
     void ForceChangeTask(TaskIndex task);
+    engine::Vector2 MoveDirection() const override { return moveDirection; }
+    float BlockTime() const override { return blockTime; }
     // Distance from this fighter's node to the opponent's root; infinite without an opponent.
     float GetOpDistance() const;
 
     // --- Decision rules, called by the computer fighter's states --------------------------------
-    void IdleStateThinking();
-    void MoveStateThinking();
-    void ChargeEnergyStateThinking(bool isMaxKi);
-    void BlockStateThinking();
+    void IdleStateThinking() override;
+    void MoveStateThinking() override;
+    void ChargeEnergyStateThinking(bool isMaxKi) override;
+    void BlockStateThinking() override;
     void AtkComboThinking(StateID nextComboState, const AtkStateData& stateData, bool isHitOp,
-                          bool isHitBlock);
-    void EndAtkComboThinking(bool isHitOp);
-    void DashAtkThinging();
-    void EndAtkStrongThinging();
-    void NormalMoveThinging();
-    void EndSpecialSkillThinking();
-    void EndUltimateSkillThinking();
-    void EndPowerUpThinging();
-    void EndTransformThinging();
+                          bool isHitBlock) override;
+    void EndAtkComboThinking(bool isHitOp) override;
+    void DashAtkThinging() override;
+    void EndAtkStrongThinging() override;
+    void NormalMoveThinging() override;
+    void EndSpecialSkillThinking() override;
+    void EndUltimateSkillThinking() override;
+    void EndPowerUpThinging() override;
+    void EndTransformThinging() override;
 
     // Parts of the rules, called only from them (they do not test isChangingState).
     void GetNewTask();
@@ -140,5 +147,8 @@ class BOTControl : public engine::Component {
     void DashIntoDashAttack(float delay);
     bool HasBit(ALERT bit) const { return HasAlert(alertFlag, bit); }
 };
+
+// Makes "BOTControl" usable in the computer fighter's template.
+void RegisterAiComponents();
 
 }  // namespace auraduel

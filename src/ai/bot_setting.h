@@ -111,4 +111,12 @@ struct EnumNames<TaskIndex> {
     }};
 };
 
+// Where the AI finds the settings of its level: the battle's settings (IngameGlobalSetting)
+// implement it and the battle hands them to the computer fighter's AI before building it.
+class BotSettingTable {
+  public:
+    virtual ~BotSettingTable() = default;
+    virtual const BOTSetting& GetBotSettingData(int index) const = 0;
+};
+
 }  // namespace auraduel

@@ -14,13 +14,12 @@
 #include "common/build_settings.h"
 #include "common/game_config.h"
 #include "common/global_data.h"
-#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/io/prefs.h"
-#include "engine/physics2d/box_collider_2d.h"
 #include "engine/resources/resources.h"
+#include "game/register_game.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
@@ -140,8 +139,7 @@ int Main(int argc, char** argv) {
     engine::Random::Global().Seed(seed);
     if (!o.dumpSave) engine::Log::Info("[App] seed=" + std::to_string(seed));
 
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysics2DComponents();
+    RegisterGame();
     engine::Resources::Instance().SetRoot(assets);
     engine::Prefs::Instance().Open(dataDir);
 

@@ -6,25 +6,16 @@
 
 #include "app/media_stack.h"
 #include "app/options.h"
-#include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
-#include "battle/hud_components.h"
 #include "battle/in_game_manager.h"
+#include "common/game_controls.h"
 #include "engine/core/log.h"
-#include "engine/input/default_touch_controls.h"
 #include "engine/input/input_layout.h"
-#include "fighter/fighter_components.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::app {
 
 int RunBattleCommand(engine::Runtime& runtime, const Options& o, bool window, std::ostream& out,
                      std::ostream& err) {
-    RegisterFighterComponents();
-    RegisterHudComponents();
-    RegisterBattleDataComponents();
-    RegisterSkillStates();
-
     BattleRunner::Settings s;
     s.playerId = o.playerId.value_or(BattleRunner::kDefaultPlayer);
     s.npcId = o.enemyId.value_or(BattleRunner::kDefaultEnemy);
@@ -49,8 +40,8 @@ int RunBattleCommand(engine::Runtime& runtime, const Options& o, bool window, st
         std::ostringstream text;
         text << file.rdbuf();
         engine::InputLayout layout;
-        for (std::string_view a : engine::kDefaultTouchAxes) layout.AddAxis(a);
-        for (std::string_view b : engine::kDefaultTouchButtons) layout.AddButton(b);
+        for (std::string_view a : auraduel::kDefaultTouchAxes) layout.AddAxis(a);
+        for (std::string_view b : auraduel::kDefaultTouchButtons) layout.AddButton(b);
         engine::InputScriptParseResult parsed = engine::ParseInputScript(text.str(), &layout);
         if (!parsed.Ok()) {
             engine::Log::Warning("[Battle] " + o.inputFile + ": " + parsed.Summary() +

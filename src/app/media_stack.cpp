@@ -4,9 +4,9 @@
 
 #include <iostream>
 
+#include "art/art_library.h"
 #include "battle/hud_input.h"
 #include "battle/input_gui_handle.h"
-#include "engine/art/art_library.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
@@ -51,7 +51,7 @@ MediaStack::MediaStack(engine::Runtime& runtime, Settings settings)
     runtime_.AddSystem(ui_.get());
 
     // Every picture of the game is painted from its description here, once.
-    engine::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+    ArtLibrary::Instance().LoadCatalog("Art/Catalog");
 
     if (settings_.sound && windowed_) {
         audio_ = std::make_unique<engine::AudioDevice>();
@@ -79,7 +79,8 @@ void MediaStack::AttachInput(engine::InputService& input) {
     input.RegisterButton(kPauseButton);
     auto& keys = input.AddSource<engine::KeyboardSource>(kBattleKeyBindings);
     auto& pads = input.AddSource<engine::GamepadSource>(kBattlePadBindings);
-    auto& touch = input.AddSource<engine::TouchControlsSource>();
+    auto& touch =
+        input.AddSource<engine::TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
     bridge_->AddSink(&keys);
     bridge_->AddSink(&pads);
     bridge_->AddSink(&touch);

@@ -8,9 +8,9 @@
 #include "battle/in_game_gui.h"
 #include "battle/in_game_manager.h"
 #include "common/game_config.h"
+#include "common/game_controls.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/input/default_touch_controls.h"
 #include "engine/input/scripted_input_source.h"
 #include "fighter/base_character.h"
 #include "fighter/input_manager.h"
@@ -91,7 +91,7 @@ std::string BattleRunner::Begin() {
     game->enemyAILv = settings_.aiLevel;
     game->isUsedBoostItem = false;
 
-    input_.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
+    input_.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
     if (settings_.pilot == Pilot::Demo) {
         autopilot_ = &input_.AddSource<DemoAutopilot>();
     } else if (settings_.pilot == Pilot::Script) {
@@ -120,7 +120,7 @@ bool BattleRunner::IsOver() const {
     if (!begun_ || frames_ >= settings_.frameLimit) return true;
     const InGameManager* m = manager();
     if (!m || !m->setupError.empty()) return true;
-    return InGameGUI::IsInstanceValid() && InGameGUI::I()->isShowReward;
+    return m->gui && m->gui->isShowReward;
 }
 
 bool BattleRunner::Step() {

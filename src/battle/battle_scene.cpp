@@ -2,7 +2,9 @@
 
 #include "battle/camera_control.h"
 #include "battle/hud_components.h"
+#include "battle/in_game_gui.h"
 #include "battle/in_game_manager.h"
+#include "battle/input_gui_handle.h"
 #include "common/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
@@ -13,9 +15,7 @@ namespace auraduel {
 namespace {
 
 std::string Fill(const char* pattern, const std::string& value) {
-    std::string out = pattern;
-    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
-    return out;
+    return GameConfig::Fill(pattern, value);
 }
 
 std::string CheckFighter(const char* who, int id) {
@@ -34,19 +34,24 @@ std::string CheckFighter(const char* who, int id) {
 
 }  // namespace
 
-void BuildBattleScene(engine::Scene&) {
+void BuildBattleScene(engine::Scene&, BattleScreens* screens) {
     engine::GameObject* cam = engine::GameObject::Create("INGAME_CAM");
     cam->SetTag("INGAME_CAM");
     BuildBattleCameraRig(*cam);
 
     // The HUD with both panels, the hidden pause button and the on-screen controls.
-    BuildBattleHud();
+    InGameGUI* hud = BuildBattleHud();
 
-    engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>(true);
+    auto* manager = engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>(true);
+    manager->gui = hud;
+    manager->controls = InputGUIHandle::Existing();
+    manager->screens = screens;
+    if (hud) hud->manager = manager;
 }
 
-void RegisterBattleScene(engine::SceneManager& scenes) {
-    scenes.Register(SceneIndex::Battle, "Battle", BuildBattleScene);
+void RegisterBattleScene(engine::SceneManager& scenes, BattleScreens* screens) {
+    scenes.Register(SceneIndex::Battle, "Battle",
+                    [screens](engine::Scene& scene) { BuildBattleScene(scene, screens); });
 }
 
 std::string CheckBattleSetup(int playerId, int npcId, int mapId) {

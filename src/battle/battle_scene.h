@@ -10,12 +10,16 @@ class SceneManager;
 
 namespace auraduel {
 
+class BattleScreens;
+
 // Creates the scene's fixed objects: the camera "INGAME_CAM" (tagged so), the HUD object
 // (InGameGUI with both panels and the hidden pause button), the on-screen controls holder and
-// the InGameManager that builds the rest of the battle when it starts.
-void BuildBattleScene(engine::Scene& scene);
-// Registers the battle scene under SceneIndex::Battle, named "Battle".
-void RegisterBattleScene(engine::SceneManager& scenes);
+// the InGameManager that builds the rest of the battle when it starts, linked to the HUD, the
+// controls and `screens` (the pause and reward screens; none without screens).
+void BuildBattleScene(engine::Scene& scene, BattleScreens* screens = nullptr);
+// Registers the battle scene under SceneIndex::Battle, named "Battle". `screens` must outlive
+// the registration (the view framework lives until the program quits).
+void RegisterBattleScene(engine::SceneManager& scenes, BattleScreens* screens = nullptr);
 
 // Why a battle between these fighters on this stage cannot be built, in one sentence for the
 // player; empty when it can. Needs the fighter and stage tables loaded; looks up the fighters'

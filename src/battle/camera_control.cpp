@@ -19,30 +19,17 @@ void CameraControl::SetCameraTarget(engine::Transform* p1, engine::Transform* p2
 
 void CameraControl::UpdateOffset() {}
 
-void CameraControl::ShakeNormal() {
-    ++shakeNormalCalls;
-}
+void CameraControl::ShakeNormal() {}
 
-void CameraControl::ShakeShort() {
-    ++shakeShortCalls;
-}
+void CameraControl::ShakeShort() {}
 
-void CameraControl::ShowAll() {
-    ++showAllCalls;
-}
+void CameraControl::ShowAll() {}
 
-void CameraControl::ShowTarget(engine::Transform*, float rotation) {
-    ++showTargetCalls;
-    lastShowTargetRotation = rotation;
-}
+void CameraControl::ShowTarget(engine::Transform*, float) {}
 
-void CameraControl::ShowEndGameP1() {
-    ++showEndGameP1Calls;
-}
+void CameraControl::ShowEndGameP1() {}
 
-void CameraControl::ShowEndGameP2() {
-    ++showEndGameP2Calls;
-}
+void CameraControl::ShowEndGameP2() {}
 
 bool CameraControl::FindRig(engine::Vector3 highlightScale) {
     _trans = &transform();

@@ -9,8 +9,7 @@
 // PerspectiveCameraControl by the stage's camera type and calls SetCameraTarget once both
 // fighters exist; until then the controller does nothing.
 //
-// This base class does no framing of its own: the fighter test harness uses it as a passive
-// stand-in, which is why it counts the calls the fighter code makes.
+// This base class does no framing of its own (a passive camera: nothing follows anyone).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -40,8 +39,8 @@ class CameraControl : public engine::Component {
     // True: frame both fighters; false: frame `cacheTarget`.
     bool showAllTarget = true;
 
-    // Virtual operations in slot order. The base versions only count the call (and
-    // SetCameraTarget sets the targets and isInitDone); the controllers below do the work.
+    // Virtual operations in slot order. The base versions do nothing (SetCameraTarget sets the
+    // targets and isInitDone); the controllers below do the work.
     virtual void SetCameraTarget(engine::Transform* p1, engine::Transform* p2);
     virtual void UpdateOffset();
     virtual void ShakeNormal();
@@ -50,15 +49,6 @@ class CameraControl : public engine::Component {
     virtual void ShowTarget(engine::Transform* newTarget, float rotation);
     virtual void ShowEndGameP1();
     virtual void ShowEndGameP2();
-
-    // How often each was asked for (tests, and a look in the debugger during a battle).
-    int shakeNormalCalls = 0;
-    int shakeShortCalls = 0;
-    int showAllCalls = 0;
-    int showTargetCalls = 0;
-    float lastShowTargetRotation = 0.0f;
-    int showEndGameP1Calls = 0;
-    int showEndGameP2Calls = 0;
 
   protected:
     // The camera's view, half sizes in world units on the fighters' plane.

@@ -17,6 +17,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "fighter/fighter_hud.h"
 
 namespace engine {
 class ComponentReader;
@@ -26,7 +27,7 @@ class UIImage;
 
 namespace auraduel {
 
-class Hub : public engine::Component {
+class Hub : public engine::Component, public FighterHud {
   public:
     // Sprite name of the placeholder avatar in the avatar pack.
     static constexpr std::string_view kPlaceholderAvatar = "000000";
@@ -54,13 +55,13 @@ class Hub : public engine::Component {
     // HP as "{current}/{max}" and the bar's fill amount current / max, kept to 0..1 (no maximum
     // gives an empty bar). A loss leaves the damage bar where it was for trailDelay, then drains
     // it; a gain moves it with the bar at once.
-    void SetHp(int currentHp, int maxHp);
+    void SetHp(int currentHp, int maxHp) override;
     // KI as a whole number (truncated towards zero) and a percent sign: the plain value, not a
     // share. The bar shows ki / maxKi, kept to 0..1.
-    void SetKi(float ki);
+    void SetKi(float ki) override;
     // Shows the sprite of that name from avatarPack; the pack's placeholder "000000" when it has
     // no such sprite, and a drawn blank when it lacks that too.
-    void SetAvatar(const std::string& image);
+    void SetAvatar(const std::string& image) override;
     // The fighter's name and colours, from the battle (InGameGUI keeps them current through
     // power-ups and transformations).
     void SetFighterLook(std::string_view fighterName, engine::Color color, float kiMaximum);

@@ -4,15 +4,14 @@
 // button is on screen. A game that wants them registers the name and uses these tables in place
 // of the input module's defaults:
 //
-//   input.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
+//   input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
 //   input.RegisterButton(kPauseButton);
 //   input.AddSource<engine::KeyboardSource>(kBattleKeyBindings);
 //   input.AddSource<engine::GamepadSource>(kBattlePadBindings);
 #include <array>
 #include <string_view>
 
-#include "engine/input/gamepad_source.h"
-#include "engine/input/keyboard_source.h"
+#include "common/game_controls.h"
 
 namespace auraduel {
 
@@ -28,14 +27,14 @@ constexpr std::array<Binding, N + 1> WithPause(const std::array<Binding, N>& bas
 }
 }  // namespace hud_detail
 
-// The input module's default keys plus Escape for "PAUSE".
+// The game's keys plus Escape for "PAUSE".
 inline constexpr auto kBattleKeyBindings = hud_detail::WithPause(
-    engine::kDefaultKeyBindings,
+    kDefaultKeyBindings,
     engine::KeyBinding{engine::KeyCode::Escape, kPauseButton, engine::BindingKind::Button});
 
-// The default pad buttons plus Start for "PAUSE".
+// The game's pad buttons plus Start for "PAUSE".
 inline constexpr auto kBattlePadBindings = hud_detail::WithPause(
-    engine::kDefaultPadBindings,
+    kDefaultPadBindings,
     engine::PadBinding{engine::PadButton::Start, kPauseButton, engine::BindingKind::Button});
 
 }  // namespace auraduel

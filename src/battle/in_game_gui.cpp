@@ -1,5 +1,6 @@
 #include "battle/in_game_gui.h"
 
+#include "battle/battle_screens.h"
 #include "battle/camera_control.h"
 #include "battle/hud_input.h"
 #include "battle/in_game_manager.h"
@@ -59,11 +60,12 @@ void Hide(engine::GameObject* node) {
     if (node) node->SetActive(false);
 }
 
-CameraControl* BattleCamera() {
-    return InGameManager::IsInstanceValid() ? InGameManager::I()->camControl : nullptr;
-}
-
 }  // namespace
+
+CameraControl* InGameGUI::BattleCamera() const {
+    const InGameManager* m = manager.get();
+    return m ? m->camControl : nullptr;
+}
 
 double InGameGUI::Now() const {
     return runtime().clock().time;
@@ -84,7 +86,6 @@ void InGameGUI::Start() {
 // --- Opening banners -------------------------------------------------------------------------
 
 engine::Routine InGameGUI::ReadyFX() {
-    ++readyFxCalls;
     const double start = Now();
     ShowBanner(readyImg);
     ScaleBanner(readyImg, 1.0f, 0.2f);
@@ -96,7 +97,6 @@ engine::Routine InGameGUI::ReadyFX() {
 }
 
 engine::Routine InGameGUI::FightFX() {
-    ++fightFxCalls;
     const double start = Now();
     ShowBanner(fightImg);
     ScaleBanner(fightImg, 1.0f, 0.2f);
@@ -110,12 +110,10 @@ engine::Routine InGameGUI::FightFX() {
 // --- Closing banners -------------------------------------------------------------------------
 
 engine::Routine InGameGUI::WinFX() {
-    ++winFxCalls;
     co_await EndBanner(winImg);
 }
 
 engine::Routine InGameGUI::LoseFX() {
-    ++loseFxCalls;
     co_await EndBanner(loseImg);
 }
 
@@ -151,8 +149,6 @@ void InGameGUI::ExcuteLoseFX() {
 // --- End of the match ------------------------------------------------------------------------
 
 void InGameGUI::ActEndFight(bool isPlayerWin) {
-    ++actEndFightCalls;
-    lastActEndFightPlayerWin = isPlayerWin;
     startShowDeadOne = false;
     isShowReward = false;
     Hide(pauseBtn);
@@ -192,23 +188,26 @@ engine::Routine InGameGUI::EndFightSequence(bool isPlayerWin) {
         }
     }
     co_await Until(landed, kShowLoserSeconds + kShowWinnerSeconds);
-    // The reward screen opens here once the battle's screens exist; until then the match is
-    // over at this point (a headless run stops on this flag).
+    // The reward screen opens here; without screens the match is over at this point (a headless
+    // run stops on this flag).
     isShowReward = true;
+    if (InGameManager* m = manager.get(); m && m->screens) m->screens->ShowRewardScreen();
 }
 
 // --- Pause -----------------------------------------------------------------------------------
 
 void InGameGUI::OnPause() {
-    ++onPauseCalls;
-    // The pause screen (with its click sound) comes with the battle's screens; until then the
-    // button itself freezes the battle and lets it go on.
+    InGameManager* m = manager.get();
+    if (m && m->screens) {
+        m->screens->ShowPauseScreen();
+        return;
+    }
+    // Without the pause screen the button itself freezes the battle and lets it go on.
     isPaused = !isPaused;
-    InGameManager::PauseGame(isPaused);
+    if (m) m->PauseGame(isPaused);
 }
 
 void InGameGUI::HideAll() {
-    ++hideAllCalls;
     Hide(koImg);
     Hide(loseImg);
     Hide(winImg);
@@ -227,8 +226,7 @@ void InGameGUI::KeepLook(Hub* hub, const BaseCharacter* fighter, Look& look) {
 }
 
 void InGameGUI::Update() {
-    if (InGameManager::IsInstanceValid()) {
-        const InGameManager* m = InGameManager::I();
+    if (const InGameManager* m = manager.get()) {
         KeepLook(p1Hub, m->playerP1, look1_);
         KeepLook(p2Hub, m->npcP2, look2_);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The battle screen object: both HUD panels, the announcer banners, the pause button and the
-// end-of-match sequence that frames the loser, then the winner, then opens the reward screen.
+// end-of-match sequence that frames the loser, then the winner, then opens the reward screen
+// (through the battle's BattleScreens, battle_screens.h, when it has screens).
 //
 // The battle scene builds it from the template "UI/IngameHUD" (see BuildBattleHud and
 // docs/hud.md); fighter tests make a bare one through I() and give it two bare panels. Every
@@ -27,7 +28,9 @@ class ComponentReader;
 namespace auraduel {
 
 class BaseCharacter;
+class CameraControl;
 struct CharacterInfo;
+class InGameManager;
 
 class InGameGUI : public SingletonMono<InGameGUI> {
   public:
@@ -53,8 +56,12 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     bool startShowDeadOne = false;
     // Set when the closing sequence reaches the reward screen; a headless match ends there.
     bool isShowReward = false;
-    // The battle frozen by the pause button (or Escape / a pad's Start).
+    // The battle frozen by the pause button (or Escape / a pad's Start) when there is no pause
+    // screen to do it.
     bool isPaused = false;
+    // The battle this HUD belongs to (linked by the manager when its build starts); the fighters,
+    // the camera and the pause are reached through it.
+    engine::Ref<InGameManager> manager;
 
     // The banner routines (the battle flow starts them on this object).
     engine::Routine ReadyFX();
@@ -68,20 +75,11 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     void ExcuteLoseFX();
     // The end of the match: hides the pause button for good and runs the camera sequence.
     void ActEndFight(bool isPlayerWin);
-    // The pause button's action: freezes the battle, or lets it go on if frozen.
+    // The pause button's action: the pause screen when the battle has screens; without, it
+    // freezes the battle, or lets it go on if frozen.
     void OnPause();
     // Hides the closing pictures (the reward screen calls it).
     void HideAll();
-
-    // What was asked, for tests.
-    int readyFxCalls = 0;
-    int fightFxCalls = 0;
-    int winFxCalls = 0;
-    int loseFxCalls = 0;
-    int actEndFightCalls = 0;
-    bool lastActEndFightPlayerWin = false;
-    int onPauseCalls = 0;
-    int hideAllCalls = 0;
 
     void Deserialize(engine::ComponentReader& reader);
 
@@ -100,6 +98,7 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     // routine do not add up the fixed step's rounding.
     engine::WaitForSeconds Until(double start, double sinceStart) const;
     double Now() const;
+    CameraControl* BattleCamera() const;
 
     struct Look {
         const CharacterInfo* info = nullptr;

@@ -1,7 +1,10 @@
 #include "battle/in_game_manager.h"
 
+#include "ai/bot_control.h"
 #include "battle/camera_control.h"
 #include "battle/in_game_gui.h"
+#include "battle/ingame_global_setting.h"
+#include "battle/input_gui_handle.h"
 #include "battle/map_info.h"
 #include "common/game_config.h"
 #include "engine/core/log.h"
@@ -19,14 +22,15 @@ namespace auraduel {
 
 namespace {
 
-// "Map/{0}" and friends: the one placeholder replaced by `value`.
 std::string Fill(const char* pattern, const std::string& value) {
-    std::string out = pattern;
-    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
-    return out;
+    return GameConfig::Fill(pattern, value);
 }
 
 }  // namespace
+
+InGameManager::InGameManager(bool setupOnStart) : setupOnStart(setupOnStart) {
+    context_.host = this;
+}
 
 void InGameManager::Awake() {
     // The battle scene's own manager is the one the accessor must find, even when an older,
@@ -39,13 +43,12 @@ void InGameManager::Start() {
 }
 
 void InGameManager::PauseGame(bool isPause) {
-    OnPauseGame.Invoke(isPause);
+    context_.pause.SetScreenPause(isPause);
 }
 
 std::shared_ptr<const CharacterInfo> InGameManager::LoadCharacterInfo(
     const std::string& configName) {
-    return engine::Resources::Instance().Load<CharacterInfo>(
-        Fill(GameConfig::FIGHETR_CONFIG_PATH, configName));
+    return auraduel::LoadCharacterInfo(configName);
 }
 
 void InGameManager::Fail(std::string reason) {
@@ -59,23 +62,45 @@ engine::Routine InGameManager::DoInitalize() {
         ++setupStepsDone;
     };
 
+    // The match record and the save belong to the program (boot made them); the battle only
+    // reads them, and makes neither.
+    if (!GameManager::Existing()) {
+        Fail("there is no match record (GameManager) to build it from");
+        co_return;
+    }
+    if (!gui) gui = InGameGUI::Existing();
+    if (!controls) controls = InputGUIHandle::Existing();
+    if (gui) gui->manager = this;
+
     // 0. Sound setting (read once for the whole battle) and the effect pool.
-    isMute = !DataManager::I()->IsSoundOn();
-    engine::PoolManager::Create(GameConfig::EFFECT_POOL_NAME);
+    const DataManager* data = DataManager::Existing();
+    isMute = data && !data->IsSoundOn();
+    context_.effectPool = engine::PoolManager::Create(GameConfig::EFFECT_POOL_NAME);
     stepDone();
     co_await engine::NextFrame();
 
     // 1. The battle settings, which both fighters read while they are built.
-    if (!engine::Resources::Instance().Instantiate("InGame/IngameGlobalSetting")) {
-        Fail("no battle settings template \"InGame/IngameGlobalSetting\"");
-        co_return;
+    {
+        engine::GameObject* go =
+            engine::Resources::Instance().Instantiate("InGame/IngameGlobalSetting");
+        if (!go) {
+            Fail("no battle settings template \"InGame/IngameGlobalSetting\"");
+            co_return;
+        }
+        settings = go->GetComponent<IngameGlobalSetting>();
+        if (!settings) {
+            Fail(
+                "the battle settings template \"InGame/IngameGlobalSetting\" has no "
+                "IngameGlobalSetting");
+            co_return;
+        }
     }
     stepDone();
     co_await engine::NextFrame();
 
     // 2. The stage.
     {
-        const int mapId = GameManager::I()->map_id;
+        const int mapId = GameManager::Existing()->map_id;
         const auto& maps = ConfigDataManager::configBattleMap;
         const ConfigBattleMapRecord* record = maps ? maps->GetRecord(mapId) : nullptr;
         if (!record) {
@@ -147,7 +172,8 @@ void InGameManager::CreateNPC() {
 
 BaseCharacter* InGameManager::CreateFighter(bool isPlayer) {
     const char* who = isPlayer ? "player" : "computer";
-    const int id = isPlayer ? GameManager::I()->player_id : GameManager::I()->npc_id;
+    const GameManager* game = GameManager::Existing();
+    const int id = isPlayer ? game->player_id : game->npc_id;
     const auto& warriors = ConfigDataManager::configWarrior;
     const ConfigWarriorRecord* record = warriors ? warriors->GetRecord(id) : nullptr;
     if (!record) {
@@ -170,8 +196,13 @@ BaseCharacter* InGameManager::CreateFighter(bool isPlayer) {
         engine::Destroy(go);
         return nullptr;
     }
-    InGameGUI* gui = InGameGUI::I();
-    if (Hub* hub = isPlayer ? gui->p1Hub : gui->p2Hub) hub->SetAvatar(record->GetAvatar());
+    if (FighterHud* hub = PanelOf(isPlayer ? TEAM::BLUE : TEAM::RED)) {
+        hub->SetAvatar(record->GetAvatar());
+    }
+    // The fighter joins this battle before it builds itself (its panel, pause, tuning), and
+    // the computer's AI gets the battle's AI levels.
+    fighter->JoinBattle(&context_);
+    if (auto* bot = go->GetComponent<BOTControl>()) bot->settingTable = settings;
     fighter->InitFighter(std::move(info));
     const engine::Ref<engine::GameObject>& spawn =
         isPlayer ? currentMap->p1SpawmPoint : currentMap->p2SpawmPoint;
@@ -199,33 +230,28 @@ engine::Routine InGameManager::StartFight() {
     npcP2->PlayAnimation(AnimationIndex::INTRO);
     co_await until(2.7);
 
-    InGameGUI* gui = InGameGUI::I();
-    gui->StartCoroutine(gui->ReadyFX(), "ReadyFX");
+    if (gui) gui->StartCoroutine(gui->ReadyFX(), "ReadyFX");
     co_await until(3.7);
 
-    gui->StartCoroutine(gui->FightFX(), "FightFX");
+    if (gui) gui->StartCoroutine(gui->FightFX(), "FightFX");
     co_await until(kOpeningSeconds);
 
-    if (gui->pauseBtn) gui->pauseBtn->SetActive(true);
+    if (gui && gui->pauseBtn) gui->pauseBtn->SetActive(true);
     playerP1->OnStartFight();
     npcP2->OnStartFight();
     isFightStarted = true;
 }
 
 void InGameManager::BattleEnd(bool isWin) {
-    ++battleEndCalls;
-    lastBattleEndIsWin = isWin;
     if (isBattleEnd) return;
     isBattleEnd = true;
     isPlayerWin = isWin;
-    InGameGUI* gui = InGameGUI::I();
-    if (gui->gameObject().activeInHierarchy()) {
+    if (gui && gui->gameObject().activeInHierarchy()) {
         gui->StartCoroutine(isWin ? gui->WinFX() : gui->LoseFX(), "EndBanner");
     }
 }
 
 void InGameManager::ChangeScene() {
-    ++changeSceneCalls;
     // The menu overlay would fade in first; without the boot scene's overlays the transit scene
     // is loaded directly when this program has one.
     engine::SceneManager& scenes = runtime().scenes();
@@ -238,6 +264,50 @@ void InGameManager::ChangeScene() {
 
 void InGameManager::SetEnemyDead() {
     if (npcP2) npcP2->SetHP(0);
+}
+
+// --- BattleHost ----------------------------------------------------------------------------------
+
+void InGameManager::ShakeNormal() {
+    if (camControl) camControl->ShakeNormal();
+}
+
+void InGameManager::ShakeShort() {
+    if (camControl) camControl->ShakeShort();
+}
+
+void InGameManager::ShowTarget(engine::Transform* target, float rotation) {
+    if (camControl) camControl->ShowTarget(target, rotation);
+}
+
+void InGameManager::ShowAll() {
+    if (camControl) camControl->ShowAll();
+}
+
+FighterHud* InGameManager::PanelOf(TEAM team) {
+    if (!gui) return nullptr;
+    return team == TEAM::BLUE ? gui->p1Hub : gui->p2Hub;
+}
+
+void InGameManager::EnableTransform(bool isEnable) {
+    transformEnabled_ = isEnable;
+    if (controls) controls->EnableTransform(isEnable);
+}
+
+bool InGameManager::IsTransformEnabled() const {
+    return transformEnabled_;
+}
+
+void InGameManager::ActEndFight(bool isPlayerWin) {
+    if (gui) gui->ActEndFight(isPlayerWin);
+}
+
+void InGameManager::OnLoserAtRest() {
+    if (gui) gui->startShowDeadOne = true;
+}
+
+PushData InGameManager::GetMoveData(PushType type) const {
+    return settings ? settings->GetMoveData(type) : PushData{};
 }
 
 }  // namespace auraduel

@@ -1,35 +1,40 @@
 #pragma once
 // The battle manager: one per battle scene. When it starts it builds the battle one step per
 // frame (effect pool, battle settings, stage, camera controller, player, computer fighter, the
-// links between them), runs the 4.5 s opening and hands control to the fighters. It owns the
-// global pause event and takes the end-of-battle calls of the dying fighter.
+// links between them), runs the 4.5 s opening and hands control to the fighters.
 //
-// The build runs only on the manager the battle scene carries (setupOnStart); a manager made by
-// the accessor, as fighter tests do, is an empty holder of the fields below. See docs/battle.md.
+// It owns the battle's context (fighter/battle_context.h: the pause levels, the effect pool,
+// the random source) and answers the fighters' requests through it (it is their BattleHost:
+// camera, HUD panels, transform button, end of the match, push tuning). It takes the
+// end-of-battle calls of the dying fighter.
+//
+// The build runs only on the manager the battle scene carries (setupOnStart); a manager made
+// elsewhere, as fighter tests do, is an empty holder of the fields below. See docs/battle.md.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "common/singleton_mono.h"
-#include "engine/core/event.h"
 #include "engine/core/routine.h"
+#include "fighter/battle_context.h"
+#include "fighter/battle_host.h"
 
 namespace auraduel {
 
 class BaseCharacter;
+class BattleScreens;
 class CameraControl;
 struct CharacterInfo;
+class InGameGUI;
+class IngameGlobalSetting;
+class InputGUIHandle;
 class MapInfo;
 
-class InGameManager : public SingletonMono<InGameManager> {
+class InGameManager : public SingletonMono<InGameManager>, public BattleHost {
   public:
     // `setupOnStart`: build the battle when the manager starts (the battle scene's manager).
-    explicit InGameManager(bool setupOnStart = false) : setupOnStart(setupOnStart) {}
-
-    // The global pause event: handlers take `isPause`. Static, so it exists before any battle
-    // and outlives it; every BaseObject adds its handler while enabled.
-    static inline engine::Event<bool> OnPauseGame;
+    explicit InGameManager(bool setupOnStart = false);
 
     MapInfo* currentMap = nullptr;
     BaseCharacter* npcP2 = nullptr;
@@ -37,10 +42,22 @@ class InGameManager : public SingletonMono<InGameManager> {
     CameraControl* camControl = nullptr;
     bool isMute = false;
 
-    // Raises OnPauseGame(isPause) to every handler, in the order they were added.
-    static void PauseGame(bool isPause);
+    // The scene's HUD, on-screen controls and battle settings. The battle scene links the HUD
+    // and controls when it builds them; the settings come from setup step 1.
+    InGameGUI* gui = nullptr;
+    InputGUIHandle* controls = nullptr;
+    IngameGlobalSetting* settings = nullptr;
+    // The pause and reward screens; none without screens (battle_screens.h).
+    BattleScreens* screens = nullptr;
 
-    // The tuning asset "CharacterInfo/{configName}"; none when there is no such resource.
+    // What is battle-wide, handed to each fighter as it is built.
+    BattleContext& context() { return context_; }
+
+    // The pause screen's level of the battle's pause (the pause button without screens):
+    // everything pausable stops, the fighter holding a freeze too.
+    void PauseGame(bool isPause);
+
+    // The tuning asset "CharacterInfo/{configName}" (LoadCharacterInfo of the fighter module).
     static std::shared_ptr<const CharacterInfo> LoadCharacterInfo(const std::string& configName);
 
     // The build, started by Start when setupOnStart holds. Each step ends with a wait of one
@@ -55,11 +72,23 @@ class InGameManager : public SingletonMono<InGameManager> {
     engine::Routine StartFight();
 
     // The win (true) or lose banner; the battle is over from here on.
-    void BattleEnd(bool isWin);
+    void BattleEnd(bool isWin) override;
     // Leaves the battle through the transit scene.
     void ChangeScene();
     // Kills the computer fighter through its HP (a debug control).
     void SetEnemyDead();
+
+    // --- BattleHost: what the fighters ask of the battle ----------------------------------------
+    void ShakeNormal() override;
+    void ShakeShort() override;
+    void ShowTarget(engine::Transform* target, float rotation) override;
+    void ShowAll() override;
+    FighterHud* PanelOf(TEAM team) override;
+    void EnableTransform(bool isEnable) override;
+    bool IsTransformEnabled() const override;
+    void ActEndFight(bool isPlayerWin) override;
+    void OnLoserAtRest() override;
+    PushData GetMoveData(PushType type) const override;
 
     // --- Progress of this battle, for the program and tests ----------------------------------
     static constexpr int kSetupSteps = 8;
@@ -78,11 +107,6 @@ class InGameManager : public SingletonMono<InGameManager> {
     bool isBattleEnd = false;
     bool isPlayerWin = false;
 
-    // What was asked, for tests.
-    int battleEndCalls = 0;
-    bool lastBattleEndIsWin = false;
-    int changeSceneCalls = 0;
-
   protected:
     void Awake() override;
     void Start() override;
@@ -91,6 +115,9 @@ class InGameManager : public SingletonMono<InGameManager> {
     // A build step failed: one error line, and the reason kept in setupError.
     void Fail(std::string reason);
     BaseCharacter* CreateFighter(bool isPlayer);
+
+    BattleContext context_;
+    bool transformEnabled_ = false;
 };
 
 }  // namespace auraduel

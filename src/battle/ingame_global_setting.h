@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ai/bot_setting.h"
-#include "battle/push_data.h"
 #include "common/singleton_mono.h"
+#include "fighter/push_data.h"
 
 namespace engine {
 class ComponentReader;
@@ -20,7 +20,7 @@ class ComponentReader;
 
 namespace auraduel {
 
-class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting> {
+class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting>, public BotSettingTable {
   public:
     std::vector<PushData> pushData;          // one entry per push kind
     std::vector<BOTSetting> botSettingData;  // indexed by AI level 0..4
@@ -30,7 +30,7 @@ class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting> {
     const PushData& GetMoveData(PushType type) const;
     // botSettingData[index]. A level outside the table is a setup fault: it logs and uses the
     // nearest level (an empty table gives an all-zero record, which never acts).
-    const BOTSetting& GetBotSettingData(int index) const;
+    const BOTSetting& GetBotSettingData(int index) const override;
 
     // Fills both tables from {"pushData": [...], "botSettingData": [...]}. pushData needs at
     // least one entry and botSettingData exactly kBotLevelCount. On a fault the tables are left

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/hud_art.h"
+#include "common/game_controls.h"
 #include "engine/input/touch_controls_source.h"
 #include "engine/resources/component_registry.h"
 #include "engine/ui/graphic.h"
@@ -72,7 +73,7 @@ engine::Color Lighter(engine::Color c, float t) {
 }  // namespace
 
 void InputGUIHandle::Start() {
-    if (!built_) Build(touch_ ? touch_->ControlsLayout() : engine::DefaultTouchControlsLayout());
+    if (!built_) Build(touch_ ? touch_->ControlsLayout() : DefaultTouchControlsLayout());
     Refresh();
 }
 

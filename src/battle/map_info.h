@@ -10,6 +10,7 @@
 #include "common/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "fighter/stage_bounds.h"
 
 namespace engine {
 class ComponentReader;
@@ -28,7 +29,7 @@ struct EnumNames<CAMARE_TYPE> {
     }};
 };
 
-class MapInfo : public engine::Component {
+class MapInfo : public engine::Component, public StageBounds {
   public:
     // Nodes of the stage; the fighters are placed at their world positions.
     engine::Ref<engine::GameObject> p1SpawmPoint;
@@ -56,6 +57,10 @@ class MapInfo : public engine::Component {
     // bottom < top are required. On a fault nothing changes, one error line names `path`, and
     // false is returned.
     bool ReadJson(const nlohmann::json& json, std::string_view path);
+    // The movement box for the fighters' movement controllers.
+    MoveLimits GetMoveLimits() const override {
+        return {limitMoveleft, limitMoveRight, limitMoveBottom, limitMoveTop};
+    }
     // The same values from the component's entry in a stage template, where the spawn points are
     // node references ({"$node": "P1SpawmPoint"}). A damaged value leaves every value as it was.
     void Deserialize(engine::ComponentReader& reader);

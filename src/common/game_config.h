@@ -1,5 +1,6 @@
 #pragma once
 // Game-wide constants and the scenes' build numbers.
+#include <string>
 
 namespace auraduel {
 
@@ -19,6 +20,13 @@ struct GameConfig {
     static constexpr const char* NPC_TEMPLATE_PATH = "Characters/AI";
     static constexpr const char* PLAYER_TEMPLATE_PATH = "Characters/PLAYER";
     static constexpr const char* FIGHETR_CONFIG_PATH = "CharacterInfo/{0}";
+
+    // A path pattern above ("Map/{0}") with its one placeholder replaced by `value`.
+    static std::string Fill(const char* pattern, const std::string& value) {
+        std::string out = pattern;
+        if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+        return out;
+    }
 };
 
 }  // namespace auraduel

@@ -5,6 +5,9 @@
 // the loaded scenes, or, when there is none, creates an object named "[@" + class name + "]" with
 // a new T on it. A destroyed instance counts as absent, so after a scene is unloaded the next call
 // finds the new scene's instance.
+//
+// Existing() is I() without the creation: battle code reads the services through it, so a
+// battle never makes a service as a side effect (the program's boot, or a test, makes them).
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -30,7 +33,7 @@ std::string ClassNameOf() {
 
 template <class T>
 class SingletonMono : public engine::Component {
-public:
+  public:
     static T* I() {
         if (T* s = singleton.get()) return s;
         engine::Runtime& rt = engine::Runtime::Current();
@@ -44,10 +47,21 @@ public:
         return created;
     }
 
+    // The cached or an active instance; none when there is neither. Creates nothing.
+    static T* Existing() {
+        if (T* s = singleton.get()) return s;
+        if (!engine::Runtime::HasCurrent()) return nullptr;
+        if (T* found = engine::Runtime::Current().FindObjectOfType<T>()) {
+            singleton = found;
+            return found;
+        }
+        return nullptr;
+    }
+
     // Whether the cached instance is a live object. Creates nothing.
     static bool IsInstanceValid() { return static_cast<bool>(singleton); }
 
-protected:
+  protected:
     static inline engine::Ref<T> singleton;
 };
 

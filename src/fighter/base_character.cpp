@@ -4,23 +4,23 @@
 #include <optional>
 #include <string>
 
-#include "battle/audio_handle.h"
-#include "battle/camera_control.h"
-#include "battle/character_outline.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
-#include "battle/hub.h"
-#include "battle/in_game_manager.h"
+#include "art/art_library.h"
+#include "art/puppet_skin.h"
 #include "engine/anim/animator.h"
-#include "engine/art/art_library.h"
-#include "engine/art/puppet_skin.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
 #include "fighter/basic_state.h"
+#include "fighter/battle_context.h"
+#include "fighter/battle_host.h"
 #include "fighter/character_info.h"
+#include "fighter/fighter_hud.h"
 #include "fighter/fighter_move_controller_2d.h"
+#include "fx/audio_handle.h"
+#include "fx/character_outline.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 #include "services/config_records.h"
 
 namespace auraduel {
@@ -104,13 +104,20 @@ void BaseCharacter::AlertBOT(StateID stateID) {
 // --- Pause and hit records ---------------------------------------------------------------------
 
 void BaseCharacter::PauseGame(bool isPause) {
+    BattleContext* b = battle();
     if (isPause) {
         canBePause = false;
-        InGameManager::PauseGame(true);
+        if (b) b->pause.Freeze(this);
     } else {
-        InGameManager::PauseGame(false);
+        // The flag first: when another fighter still holds a freeze, this one stops with the rest.
         canBePause = true;
+        if (b) b->pause.Unfreeze(this);
     }
+}
+
+BattleHost* BaseCharacter::battleHost() const {
+    const BattleContext* b = battle();
+    return b ? b->host : nullptr;
 }
 
 void BaseCharacter::SetHitDataIndex(HitDataIndexName index) {
@@ -237,65 +244,46 @@ void BaseCharacter::OnGetDame(HitDamageType damageType) {
 }
 
 void BaseCharacter::OnGetNormalHit(const HitSatetParam& hitParam, engine::Vector3 position) {
-    if (currentStateID() == StateID::BLOCK_STATE) {
-        currentState->RefreshState(nullptr);
-        return;
-    }
-    if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
-        hitParam.hitData.canCounter) {
-        const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
-        if (BaseCharacter* op = opponent.get()) {
-            op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
-        }
-        currentState->RefreshState(nullptr);
-        if (counter && !counter->hitFx.empty() && effectSpam) {
-            if (engine::Transform* fx = effectSpam->SpawnTemplate(counter->hitFx)) {
-                fx->SetPosition(position + GetOpDirection());
-            }
-        }
-        return;
-    }
-    const StateID before = currentStateID();
-    OnGetDame(hitParam.hitData.damageType);
-    if (before == StateID::HIT_NORMAL_STATE) {
-        currentState->RefreshState(&hitParam);
-    } else {
-        ChangeState(StateID::HIT_NORMAL_STATE, &hitParam);
-    }
+    TakeHit(hitParam, position, {true, StateID::HIT_NORMAL_STATE, true});
 }
 
 void BaseCharacter::OnGetHardHit(const HitSatetParam& hitParam, engine::Vector3 position) {
-    (void)position;
-    if (currentStateID() == StateID::BLOCK_STATE) {
-        currentState->RefreshState(nullptr);
-        return;
-    }
-    if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
-        hitParam.hitData.canCounter) {
-        const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
-        if (BaseCharacter* op = opponent.get()) {
-            op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
-        }
-        currentState->RefreshState(nullptr);
-        return;
-    }
-    const StateID before = currentStateID();
-    OnGetDame(hitParam.hitData.damageType);
-    if (before == StateID::HIT_HARD_STATE) {
-        currentState->RefreshState(&hitParam);
-    } else {
-        ChangeState(StateID::HIT_HARD_STATE, &hitParam);
-    }
+    TakeHit(hitParam, position, {true, StateID::HIT_HARD_STATE, false});
 }
 
 void BaseCharacter::OnGetBrokenHit(const HitSatetParam& hitParam, engine::Vector3 position) {
-    (void)position;
+    // A broken hit goes through any block or counter.
+    TakeHit(hitParam, position, {false, StateID::HIT_NORMAL_STATE, false});
+}
+
+void BaseCharacter::TakeHit(const HitSatetParam& hitParam, engine::Vector3 position,
+                            HitReaction reaction) {
+    if (reaction.guardable) {
+        if (currentStateID() == StateID::BLOCK_STATE) {
+            currentState->RefreshState(nullptr);
+            return;
+        }
+        if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
+            hitParam.hitData.canCounter) {
+            const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
+            if (BaseCharacter* op = opponent.get()) {
+                op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
+            }
+            currentState->RefreshState(nullptr);
+            if (reaction.counterEffect && counter && !counter->hitFx.empty() && effectSpam) {
+                if (engine::Transform* fx = effectSpam->SpawnTemplate(counter->hitFx)) {
+                    fx->SetPosition(position + GetOpDirection());
+                }
+            }
+            return;
+        }
+    }
     const StateID before = currentStateID();
     OnGetDame(hitParam.hitData.damageType);
-    if (before == StateID::HIT_NORMAL_STATE) {
+    if (before == reaction.reelState) {
         currentState->RefreshState(&hitParam);
     } else {
-        ChangeState(StateID::HIT_NORMAL_STATE, &hitParam);
+        ChangeState(reaction.reelState, &hitParam);
     }
 }
 
@@ -324,9 +312,7 @@ void BaseCharacter::ReactToHit(const HitData* hitData, engine::Vector3 hitPositi
             break;
     }
     if (hitData->hitAnimation != HitAnimation::NONE) {
-        if (InGameManager* igm = InGameManager::I(); igm && igm->camControl) {
-            igm->camControl->ShakeShort();
-        }
+        if (BattleHost* host = battleHost()) host->ShakeShort();
     }
 }
 
@@ -462,13 +448,13 @@ constexpr const char* kArtCatalog = "Art/Catalog";
 
 // The puppet that has `form`: the built catalog's, else the first of the catalog's puppets that
 // lists it (a battle without a picture has not built the catalog, and needs only the parts).
-std::shared_ptr<const engine::Puppet> PuppetOfForm(const std::string& form) {
-    if (auto puppet = engine::ArtLibrary::Instance().FindPuppetOfForm(form)) return puppet;
+std::shared_ptr<const Puppet> PuppetOfForm(const std::string& form) {
+    if (auto puppet = ArtLibrary::Instance().FindPuppetOfForm(form)) return puppet;
     auto& res = engine::Resources::Instance();
-    auto catalog = res.Load<engine::ArtCatalog>(kArtCatalog);
+    auto catalog = res.Load<ArtCatalog>(kArtCatalog);
     if (!catalog) return nullptr;
     for (const std::string& path : catalog->puppets) {
-        auto puppet = res.Load<engine::Puppet>(path);
+        auto puppet = res.Load<Puppet>(path);
         if (puppet && puppet->FindForm(form)) return puppet;
     }
     return nullptr;
@@ -477,11 +463,11 @@ std::shared_ptr<const engine::Puppet> PuppetOfForm(const std::string& form) {
 }  // namespace
 
 void BaseCharacter::WearCurrentForm() {
-    auto* skin = GetComponent<engine::PuppetSkin>();
+    auto* skin = GetComponent<PuppetSkin>();
     if (!skin || !levelPowerInfo || levelPowerInfo->configAsset.empty()) return;
     const std::string& form = levelPowerInfo->configAsset;
     if (skin->puppet() && skin->form() == form) return;
-    std::shared_ptr<const engine::Puppet> puppet = skin->puppet();
+    std::shared_ptr<const Puppet> puppet = skin->puppet();
     if (!puppet || !puppet->FindForm(form)) puppet = PuppetOfForm(form);
     if (!puppet) {
         engine::Log::Warning("[Fighter] " + gameObject().name() + ": no puppet has the form \"" +

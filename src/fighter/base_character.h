@@ -19,9 +19,9 @@
 #include "fighter/base_object.h"
 #include "fighter/fighter_enums.h"
 #include "fighter/hit_data.h"
-#include "fighter/sound_data.h"
 #include "fighter/state_id.h"
 #include "fighter/state_param.h"
+#include "fx/sound_data.h"
 
 namespace engine {
 class Animator;
@@ -32,13 +32,14 @@ namespace auraduel {
 
 class AudioHandle;
 class BasicState;
+class BattleHost;
 struct ConfigWarriorPowerRecord;
 struct CharacterInfo;
 class CharacterOutline;
 class FighterEffectSpam;
 class FighterMoveController2D;
+class FighterHud;
 class GhostEffect;
-class Hub;
 
 class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
   public:
@@ -73,7 +74,8 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     // Always none: nothing stores a parameter for a queued state.
     const StateParam* queueParam = nullptr;
     bool _trainingMode = false;
-    Hub* hub = nullptr;
+    // The fighter's HUD panel (the battle's, found at InitFighter); none without a HUD.
+    FighterHud* hub = nullptr;
     XorInt maxHP;
     XorInt _hp;
     XorFloat maxKI;
@@ -110,8 +112,11 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     virtual void AlertBOT(StateID stateID);
 
     // --- Non-virtual operations --------------------------------------------------------------
-    // Starts (true) or ends (false) a global pause on behalf of this fighter, which keeps running.
+    // Starts (true) or ends (false) this fighter's freeze of its battle: everything else pausable
+    // stops meanwhile, this fighter keeps running (battle_pause.h). The pause screen stops it too.
     void PauseGame(bool isPause);
+    // The battle's answers (camera, HUD, end of match, tuning); none outside a battle.
+    BattleHost* battleHost() const;
     // Animation events of the attack clips: "SetHitDataIndex" and "SetHitDataAndRefresh" with the
     // record's name as the string argument (or its number as the int argument).
     void OnAnimationEvent(std::string_view function,
@@ -137,6 +142,7 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     // Hits and damage.
     void RecoveryKI();
     void OnGetDame(HitDamageType damageType);
+    // The three reactions by hit type: one body (TakeHit) and what sets them apart.
     void OnGetNormalHit(const HitSatetParam& hitParam, engine::Vector3 position);
     void OnGetHardHit(const HitSatetParam& hitParam, engine::Vector3 position);
     void OnGetBrokenHit(const HitSatetParam& hitParam, engine::Vector3 position);
@@ -174,13 +180,20 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     void PutState(Owner* owner, StateID id);
     void ResetStateTable();
     void FinishFSM();
-    // The whole table for one twin family: `Twins` names the twin's state classes (Idle, Move,
-    // PushMove, Block, ChargeEnergy, PowerUp, Transform, Dash, HitNormal, HitHard, Win, Dead).
-    // Defined in fighter/state_table.h.
-    template <class Twins, class Owner>
+    // The whole table, each slot the owner's twin of its state. Defined in fighter/state_table.h.
+    template <class Owner>
     void FillStateTable(Owner* owner);
     // ExcuseState then CheckNextState of the current state (the middle of the fighter's frame).
     void RunStateFrame();
+
+    // How a hit type is taken: whether a block or a counter stops it, the reeling state it
+    // leads to, and whether a counter shows the counter record's effect where the hit landed.
+    struct HitReaction {
+        bool guardable = true;
+        StateID reelState = StateID::HIT_NORMAL_STATE;
+        bool counterEffect = false;
+    };
+    void TakeHit(const HitSatetParam& hitParam, engine::Vector3 position, HitReaction reaction);
 
     // The hit reaction of both fighters (their OnGetHit) and the landed-attack report (their
     // HitOpponent).

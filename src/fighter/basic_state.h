@@ -4,26 +4,44 @@
 // CheckNextState (the decision to change). States change it through the fighter's ChangeState,
 // which may also be called from outside at any time (hits, skills, the AI).
 //
-// Writing a state:
+// Writing a state: every state has a player twin (it decides from the input record) and a
+// computer twin (it asks the AI), written once as a class template over the fighter it belongs
+// to, with the twins' names as aliases. Where the twins differ, the body says so in place:
 //
-//   class PlayerBlockState : public FighterState<PlayerControl> {
+//   template <class Owner>
+//   class BlockState : public FighterState<Owner> {
 //     public:
-//       PlayerBlockState(PlayerControl* parent, StateID id) : FighterState(parent, id) {}
-//       void EnterState(const StateParam* runData) override;
-//       ...
+//       explicit BlockState(Owner* parent) : FighterState<Owner>(parent, StateID::BLOCK_STATE) {}
+//       void CheckNextState() override;
 //   };
+//   using PlayerBlockState = BlockState<PlayerControl>;
+//   using NPCBlockState = BlockState<NpcControl>;
 //
-// then replace the slot's line in PlayerControl::MakeFSM (player_control.cpp):
+//   template <class Owner>
+//   void BlockState<Owner>::CheckNextState() {
+//       Owner& f = *this->_parent;
+//       if constexpr (kPlayerTwin<Owner>) {
+//           if (!f.inputCtr || !f.inputCtr->blockHold) f.ChangeState(StateID::IDLE_STATE);
+//       } else if (f.botControl) {
+//           ...  // the AI's rule
+//       }
+//   }
+//   template class BlockState<PlayerControl>;  // in the .cpp, both twins
+//   template class BlockState<NpcControl>;
 //
-//   PutState<PlayerBlockState>(this, StateID::BLOCK_STATE);
-//
+// The slot is one line in FillStateTable (state_table.h), or a registered maker for a state
+// from a module above the fighter (states_factory.h). docs/architecture.md has the pattern.
 // A constructor taking only the fighter works too (the slot's id is then the state's own).
 // Times: a state keeps its own clock, advanced in ExcuseState by _parent->DeltaTime().
+#include <type_traits>
+
 #include "fighter/state_id.h"
 
 namespace auraduel {
 
 struct StateParam;
+class PlayerControl;
+class NpcControl;
 
 class BasicState {
   public:
@@ -65,5 +83,9 @@ class FighterState : public BasicState {
   protected:
     Owner* _parent;
 };
+
+// True in the player twin's instance of a state template, false in the computer twin's.
+template <class Owner>
+inline constexpr bool kPlayerTwin = std::is_same_v<Owner, PlayerControl>;
 
 }  // namespace auraduel

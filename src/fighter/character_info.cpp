@@ -1,5 +1,6 @@
 #include "fighter/character_info.h"
 
+#include "common/game_config.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "fighter/data_reader.h"
@@ -187,6 +188,11 @@ std::shared_ptr<CharacterInfo> CharacterInfo::FromJson(const json& document,
     info->configAsset =
         std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
     return info;
+}
+
+std::shared_ptr<const CharacterInfo> LoadCharacterInfo(const std::string& configName) {
+    return engine::Resources::Instance().Load<CharacterInfo>(
+        GameConfig::Fill(GameConfig::FIGHETR_CONFIG_PATH, configName));
 }
 
 }  // namespace auraduel

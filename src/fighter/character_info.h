@@ -19,7 +19,7 @@
 #include "fighter/fighter_enums.h"
 #include "fighter/hit_data.h"
 #include "fighter/push_type.h"
-#include "fighter/sound_data.h"
+#include "fx/sound_data.h"
 
 namespace auraduel {
 
@@ -161,5 +161,8 @@ struct CharacterInfo {
     static std::shared_ptr<CharacterInfo> FromJson(const nlohmann::json& json,
                                                    std::string_view path);
 };
+
+// The tuning asset "CharacterInfo/{configName}"; none when there is no such resource.
+std::shared_ptr<const CharacterInfo> LoadCharacterInfo(const std::string& configName);
 
 }  // namespace auraduel

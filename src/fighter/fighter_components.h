@@ -1,9 +1,9 @@
 #pragma once
-// Makes the fighter's components usable in templates ("Characters/PLAYER", "Characters/AI"):
-// PlayerControl, NpcControl, FighterMoveController2D, CheckAtkCollider, HitboxArea, and the
-// battle components a fighter template carries (AudioHandle, FighterEffectSpam, GhostEffect,
-// CharacterOutline, BOTControl). Also registers the engine's BoxCollider2D and Animator. Call once
-// at boot (and in tests that instantiate fighter templates); calling it again is harmless.
+// Makes the fighter module's components usable in templates ("Characters/PLAYER",
+// "Characters/AI"): PlayerControl, NpcControl, FighterMoveController2D, CheckAtkCollider and
+// HitboxArea. The rest of what a fighter template carries is registered by its own module; the
+// game registers everything at once with RegisterGame() (game/register_game.h). Calling it
+// again is harmless.
 namespace auraduel {
 
 void RegisterFighterComponents();

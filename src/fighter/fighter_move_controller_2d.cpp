@@ -1,6 +1,5 @@
 #include "fighter/fighter_move_controller_2d.h"
 
-#include "battle/map_info.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -22,7 +21,7 @@ void FighterMoveController2D::Setup() {
     _mTrans = &transform();
     if (!mapInfo) {
         if (engine::GameObject* map = runtime().FindWithTag("MAP")) {
-            mapInfo = map->GetComponent<MapInfo>();
+            mapInfo = map->GetComponent<StageBounds>();
         }
     }
     if (!bodyBoxCollider) {
@@ -40,14 +39,7 @@ void FighterMoveController2D::Setup() {
 }
 
 FighterMoveController2D::Limits FighterMoveController2D::limits() const {
-    Limits l;
-    if (mapInfo) {
-        l.left = mapInfo->limitMoveleft;
-        l.right = mapInfo->limitMoveRight;
-        l.bottom = mapInfo->limitMoveBottom;
-        l.top = mapInfo->limitMoveTop;
-    }
-    return l;
+    return mapInfo ? mapInfo->GetMoveLimits() : Limits{};
 }
 
 engine::Vector2 FighterMoveController2D::BodyHalfSize() const {

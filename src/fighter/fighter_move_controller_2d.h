@@ -1,7 +1,8 @@
 #pragma once
 // Moves a fighter's root node by displacements the states compute, kept inside the stage's
-// movement box (MapInfo limits), stops attack lunges at the opponent's body, computes dash
-// landing points, and keeps the edge flags (CharacterCollisionState2D) current once per frame.
+// movement box (the StageBounds on the object tagged "MAP"), stops attack lunges at the opponent's
+// body, computes dash landing points, and keeps the edge flags (CharacterCollisionState2D) current
+// once per frame.
 //
 // Not a BaseObject: the global pause does not freeze it.
 #include "engine/core/component.h"
@@ -9,15 +10,14 @@
 #include "engine/core/transform.h"
 #include "fighter/character_collision_state_2d.h"
 #include "fighter/fighter_enums.h"
+#include "fighter/stage_bounds.h"
 
 namespace engine {
 class BoxCollider2D;
 class ComponentReader;
-}
+}  // namespace engine
 
 namespace auraduel {
-
-class MapInfo;
 
 class FighterMoveController2D : public engine::Component {
   public:
@@ -25,7 +25,8 @@ class FighterMoveController2D : public engine::Component {
     static constexpr float checkMapValue = 2.0f;
     static constexpr float dashWidth = 20.0f;
 
-    MapInfo* mapInfo = nullptr;
+    // The stage's box (the battle's MapInfo); none: the box is unbounded.
+    const StageBounds* mapInfo = nullptr;
     // Layers of the opponent's body collider (template value); empty: lunges pass through.
     int EnemyMask = 0;
     // Size of the box used for the edge flags (template value).
@@ -62,10 +63,8 @@ class FighterMoveController2D : public engine::Component {
     // The per-frame flag update (also run by the engine every frame).
     void UpdateCollisionState();
 
-    // Which stage limits apply. Set from the "MAP" object's MapInfo by Setup.
-    struct Limits {
-        float left = -1.0e6f, right = 1.0e6f, bottom = -1.0e6f, top = 1.0e6f;
-    };
+    // Which stage limits apply. Set from the "MAP" object's StageBounds by Setup.
+    using Limits = MoveLimits;
     Limits limits() const;
 
     // Template fields: "EnemyMask", "colliderSize".

@@ -9,7 +9,7 @@
 
 #include "common/enum_names.h"
 #include "fighter/push_type.h"
-#include "fighter/sound_data.h"
+#include "fx/sound_data.h"
 
 namespace auraduel {
 

@@ -1,7 +1,7 @@
 #include "fighter/idle_state.h"
 
-#include "ai/bot_control.h"
 #include "fighter/animation_index.h"
+#include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
@@ -96,30 +96,28 @@ bool PlayerMoveDecision(PlayerControl& f) {
     return LastRows(f, in);
 }
 
-void PlayerIdleState::EnterState(const StateParam* runData) {
+template <class Owner>
+void IdleState<Owner>::EnterState(const StateParam* runData) {
     (void)runData;
-    _parent->PlayAnimation(AnimationIndex::IDLE);
+    this->_parent->PlayAnimation(AnimationIndex::IDLE);
 }
 
-void PlayerIdleState::ExcuseState() {
-    _parent->UpdateFacingEnemy();
+template <class Owner>
+void IdleState<Owner>::ExcuseState() {
+    this->_parent->UpdateFacingEnemy();
 }
 
-void PlayerIdleState::CheckNextState() {
-    PlayerIdleDecision(*_parent);
+template <class Owner>
+void IdleState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        PlayerIdleDecision(f);
+    } else if (f.botControl) {
+        f.botControl->IdleStateThinking();
+    }
 }
 
-void NPCIdleState::EnterState(const StateParam* runData) {
-    (void)runData;
-    _parent->PlayAnimation(AnimationIndex::IDLE);
-}
-
-void NPCIdleState::ExcuseState() {
-    _parent->UpdateFacingEnemy();
-}
-
-void NPCIdleState::CheckNextState() {
-    if (_parent->botControl) _parent->botControl->IdleStateThinking();
-}
+template class IdleState<PlayerControl>;
+template class IdleState<NpcControl>;
 
 }  // namespace auraduel

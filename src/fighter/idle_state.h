@@ -5,25 +5,19 @@
 
 namespace auraduel {
 
-class PlayerControl;
-class NpcControl;
-
-class PlayerIdleState : public FighterState<PlayerControl> {
+template <class Owner>
+class IdleState : public FighterState<Owner> {
   public:
-    explicit PlayerIdleState(PlayerControl* parent) : FighterState(parent, StateID::IDLE_STATE) {}
+    explicit IdleState(Owner* parent) : FighterState<Owner>(parent, StateID::IDLE_STATE) {}
     void CheckNextState() override;
     void ExcuseState() override;
     void EnterState(const StateParam* runData) override;
 };
 
-class NPCIdleState : public FighterState<NpcControl> {
-  public:
-    explicit NPCIdleState(NpcControl* parent) : FighterState(parent, StateID::IDLE_STATE) {}
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override {}
-};
+using PlayerIdleState = IdleState<PlayerControl>;
+using NPCIdleState = IdleState<NpcControl>;
+extern template class IdleState<PlayerControl>;
+extern template class IdleState<NpcControl>;
 
 // The player's idle and move decisions (the input tables), shared by the two states.
 // Returns true when it changed state.

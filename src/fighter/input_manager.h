@@ -5,8 +5,13 @@
 
 namespace auraduel {
 
+class BattleHost;
+
 class InputManager {
   public:
+    // The battle the record is read in (for the transform button); none outside a battle.
+    const BattleHost* host = nullptr;
+
     // The stick, normalised: any deflection means full speed in its direction.
     float moveX = 0.0f;
     float moveY = 0.0f;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "ai/bot_control.h"
-#include "battle/fighter_effect_spam.h"
 #include "fighter/animation_index.h"
+#include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/idle_state.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
+#include "fx/fighter_effect_spam.h"
 
 namespace auraduel {
 
@@ -19,7 +19,14 @@ float HeightDrift(const BaseCharacter& fighter) {
     return 0.0f;
 }
 
-void MoveStateCore::Fly(BaseCharacter& f, float x, float y) {
+template <class Owner>
+MoveState<Owner>::MoveState(Owner* parent) : FighterState<Owner>(parent, StateID::MOVE_STATE) {
+    // The computer's speed until the power numbers are loaded.
+    if constexpr (!kPlayerTwin<Owner>) moveSpeed = {150.0f, 100.0f};
+}
+
+template <class Owner>
+void MoveState<Owner>::Fly(BaseCharacter& f, float x, float y) {
     const float dt = f.DeltaTime();
     const float t = dt * smoothedMovementFactor;
     _velocity.x = engine::Lerp(_velocity.x, x * moveSpeed.x, t);
@@ -32,7 +39,8 @@ void MoveStateCore::Fly(BaseCharacter& f, float x, float y) {
     UpdateAnimation(f, x, y);
 }
 
-void MoveStateCore::UpdateAnimation(BaseCharacter& f, float x, float y) {
+template <class Owner>
+void MoveState<Owner>::UpdateAnimation(BaseCharacter& f, float x, float y) {
     const bool grounded = f.moveHandler && f.moveHandler->IsGrounded();
     // Streak effect going forwards, smoke going backwards; only on the ground, and spaced out.
     auto forwardFx = [&](bool isFlip) {
@@ -76,55 +84,53 @@ void MoveStateCore::UpdateAnimation(BaseCharacter& f, float x, float y) {
     if (timeSpamFX >= 0.0f) timeSpamFX -= f.DeltaTime();
 }
 
-// --- Player ----------------------------------------------------------------------------------
-
-void PlayerMoveState::LoadConfigData() {
-    moveSpeed = _parent->MoveSpeed();
+template <class Owner>
+void MoveState<Owner>::LoadConfigData() {
+    moveSpeed = this->_parent->MoveSpeed();
 }
 
-void PlayerMoveState::EnterState(const StateParam* runData) {
+template <class Owner>
+void MoveState<Owner>::EnterState(const StateParam* runData) {
     (void)runData;
-    if (_parent->moveHandler) _velocity = _parent->moveHandler->velocity;
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        if (f.moveHandler) _velocity = f.moveHandler->velocity;
+    } else {
+        // The computer's velocity carries over from its previous run through this state.
+        moveDirection = {0.0f, 0.0f};
+    }
 }
 
-void PlayerMoveState::ExcuseState() {
-    InputManager* in = _parent->inputCtr.get();
-    if (!in) return;
-    const bool grounded = _parent->moveHandler && _parent->moveHandler->IsGrounded();
-    // The drift is written into the record, which is rebuilt every frame, so it never builds up.
-    if ((in->moveX != 0.0f || in->moveY != 0.0f) && !grounded) in->moveY += HeightDrift(*_parent);
-    Fly(*_parent, in->moveX, in->moveY);
+template <class Owner>
+void MoveState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        InputManager* in = f.inputCtr.get();
+        if (!in) return;
+        const bool grounded = f.moveHandler && f.moveHandler->IsGrounded();
+        // The drift is written into the record, which is rebuilt every frame, so it never
+        // builds up.
+        if ((in->moveX != 0.0f || in->moveY != 0.0f) && !grounded) in->moveY += HeightDrift(f);
+        Fly(f, in->moveX, in->moveY);
+    } else {
+        moveDirection.y += HeightDrift(f);
+        Fly(f, moveDirection.x, moveDirection.y);
+    }
 }
 
-void PlayerMoveState::CheckNextState() {
-    PlayerMoveDecision(*_parent);
+template <class Owner>
+void MoveState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        PlayerMoveDecision(f);
+    } else {
+        if (!f.botControl) return;
+        f.botControl->MoveStateThinking();
+        moveDirection = f.botControl->MoveDirection();
+    }
 }
 
-// --- Computer --------------------------------------------------------------------------------
-
-NPCMoveState::NPCMoveState(NpcControl* parent) : FighterState(parent, StateID::MOVE_STATE) {
-    moveSpeed = {150.0f, 100.0f};
-}
-
-void NPCMoveState::LoadConfigData() {
-    moveSpeed = _parent->MoveSpeed();
-}
-
-void NPCMoveState::EnterState(const StateParam* runData) {
-    (void)runData;
-    // Its velocity carries over from its previous run through this state.
-    moveDirection = {0.0f, 0.0f};
-}
-
-void NPCMoveState::ExcuseState() {
-    moveDirection.y += HeightDrift(*_parent);
-    Fly(*_parent, moveDirection.x, moveDirection.y);
-}
-
-void NPCMoveState::CheckNextState() {
-    if (!_parent->botControl) return;
-    _parent->botControl->MoveStateThinking();
-    moveDirection = _parent->botControl->moveDirection;
-}
+template class MoveState<PlayerControl>;
+template class MoveState<NpcControl>;
 
 }  // namespace auraduel

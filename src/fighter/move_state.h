@@ -7,44 +7,36 @@
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
-
-// What the twins share: speed, smoothing, animation choice and the move effects.
-class MoveStateCore {
-  public:
-    engine::Vector2 _velocity{};
-    float smoothedMovementFactor = 20.0f;
-    engine::Vector2 moveSpeed{};
-    float timeSpamFX = 0.0f;
-
-    // One frame of flight in the direction (x, y); the caller has applied the height drift.
-    void Fly(BaseCharacter& fighter, float x, float y);
-    void UpdateAnimation(BaseCharacter& fighter, float x, float y);
-};
 
 // The height drift: +0.2 when the opponent is more than 2 units above, -0.2 when more than 2
 // below.
 float HeightDrift(const BaseCharacter& fighter);
 
-class PlayerMoveState : public FighterState<PlayerControl>, public MoveStateCore {
+template <class Owner>
+class MoveState : public FighterState<Owner> {
   public:
-    explicit PlayerMoveState(PlayerControl* parent) : FighterState(parent, StateID::MOVE_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-};
+    explicit MoveState(Owner* parent);
 
-class NPCMoveState : public FighterState<NpcControl>, public MoveStateCore {
-  public:
-    explicit NPCMoveState(NpcControl* parent);
+    engine::Vector2 _velocity{};
+    float smoothedMovementFactor = 20.0f;
+    engine::Vector2 moveSpeed{};
+    float timeSpamFX = 0.0f;
+    // The computer twin: where its AI flies this frame (read after MoveStateThinking).
     engine::Vector2 moveDirection{};
 
     void LoadConfigData() override;
     void CheckNextState() override;
     void ExcuseState() override;
     void EnterState(const StateParam* runData) override;
+
+    // One frame of flight in the direction (x, y); the caller has applied the height drift.
+    void Fly(BaseCharacter& fighter, float x, float y);
+    void UpdateAnimation(BaseCharacter& fighter, float x, float y);
 };
+
+using PlayerMoveState = MoveState<PlayerControl>;
+using NPCMoveState = MoveState<NpcControl>;
+extern template class MoveState<PlayerControl>;
+extern template class MoveState<NpcControl>;
 
 }  // namespace auraduel

@@ -1,22 +1,9 @@
 #include "fighter/npc_control.h"
 
-#include "ai/bot_control.h"
-#include "battle/in_game_gui.h"
-#include "battle/in_game_manager.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
-#include "fighter/idle_state.h"
-#include "fighter/move_state.h"
-#include "fighter/not_written_state.h"
-#include "fighter/null_state.h"
-#include "fighter/push_move_state.h"
 #include "fighter/state_table.h"
-#include "fighter/states_block.h"
-#include "fighter/states_charge.h"
-#include "fighter/states_dash.h"
-#include "fighter/states_end.h"
-#include "fighter/states_factory.h"
-#include "fighter/states_hit.h"
-#include "fighter/states_power.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
@@ -30,9 +17,11 @@ void NpcControl::_Update() {
 
 void NpcControl::InitFighter(std::shared_ptr<const CharacterInfo> info) {
     team = TEAM::RED;
-    _trainingMode = GameManager::I()->gameMode == GameMode::TRANING;
+    const GameManager* game = GameManager::Existing();
+    _trainingMode = game && game->gameMode == GameMode::TRANING;
     levelPowerInfo = std::move(info);
-    hub = InGameGUI::I()->p2Hub;
+    BattleHost* host = battleHost();
+    hub = host ? host->PanelOf(team) : nullptr;
     MakeFighter();
     MakeFSM();
 }
@@ -53,8 +42,10 @@ void NpcControl::HitOpponent(engine::Vector3 position) {
 void NpcControl::OnDead() {
     if (_isDead) return;
     if (BaseCharacter* op = opponent.get()) op->OnWin();
-    InGameManager::I()->BattleEnd(true);
-    InGameGUI::I()->ActEndFight(true);
+    if (BattleHost* host = battleHost()) {
+        host->BattleEnd(true);
+        host->ActEndFight(true);
+    }
     ChangeState(StateID::DEAD_STATE);
     BaseCharacter::OnDead();
 }
@@ -69,29 +60,12 @@ void NpcControl::AlertBOT(StateID stateID) {
 
 void NpcControl::MakeFighter() {
     MakeFighterCommon("NPC_");
-    botControl = GetComponent<BOTControl>();
+    botControl = GetComponent<BotBrain>();
     if (botControl) botControl->InitData(this);
 }
 
-namespace {
-struct NPCTwins {
-    using Idle = NPCIdleState;
-    using Move = NPCMoveState;
-    using PushMove = NPCPushMoveState;
-    using Block = NPCBlockState;
-    using ChargeEnergy = NPCChargeEnergyState;
-    using PowerUp = NPCPowerUpState;
-    using Transform = NPCTransformState;
-    using Dash = NPCDashState;
-    using HitNormal = NPCHitNormalState;
-    using HitHard = NPCHitHardState;
-    using Win = NPCWinState;
-    using Dead = NPCDeadState;
-};
-}  // namespace
-
 void NpcControl::MakeFSM() {
-    FillStateTable<NPCTwins>(this);
+    FillStateTable(this);
 }
 
 void NpcControl::LoadLevelPower() {
@@ -107,11 +81,13 @@ void NpcControl::LoadLevelPower() {
         return;
     }
     ApplyKiRecord(*rec);
-    const GameMode mode = GameManager::I()->gameMode;
+    const GameManager* game = GameManager::Existing();
+    const DataManager* data = DataManager::Existing();
+    const GameMode mode = game ? game->gameMode : GameMode::VERSUS;
     if (mode == GameMode::BOSS) {
         canPowerUp = false;
         canTransform = false;
-        const BossData& bossData = DataManager::I()->saveData.bossData;
+        const BossData bossData = data ? data->saveData.bossData : BossData{};
         const ConfigBossRecord* boss =
             ConfigDataManager::configBoss
                 ? ConfigDataManager::configBoss->GetRecord(bossData.bossID)

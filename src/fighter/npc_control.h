@@ -1,14 +1,17 @@
 #pragma once
-// The computer's fighter: the fighter model driven by its AI (BOTControl, on the same object).
+// The computer's fighter: the fighter model driven by its AI (BOTControl, on the same object,
+// through the BotBrain decisions).
 #include "fighter/base_character.h"
 
 namespace auraduel {
 
-class BOTControl;
+class BotBrain;
 
 class NpcControl : public BaseCharacter {
   public:
-    BOTControl* botControl = nullptr;
+    // The AI on the same object (ai/bot_control.h), reached through the decisions the states
+    // ask for (bot_brain.h).
+    BotBrain* botControl = nullptr;
 
     void _Update() override;
     void InitFighter(std::shared_ptr<const CharacterInfo> info) override;

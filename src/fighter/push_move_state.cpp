@@ -1,27 +1,20 @@
 #include "fighter/push_move_state.h"
 
-#include "battle/camera_control.h"
-#include "battle/ghost_effect.h"
-#include "battle/in_game_manager.h"
-#include "battle/ingame_global_setting.h"
 #include "fighter/animation_index.h"
 #include "fighter/base_character.h"
+#include "fighter/battle_host.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_move_controller_2d.h"
-#include "fighter/npc_control.h"
-#include "fighter/player_control.h"
 #include "fighter/state_param.h"
+#include "fx/ghost_effect.h"
 
 namespace auraduel {
-
-PlayerPushMoveState::PlayerPushMoveState(PlayerControl* parent) : PushMoveState(parent) {}
-
-NPCPushMoveState::NPCPushMoveState(NpcControl* parent) : PushMoveState(parent) {}
 
 void PushMoveState::EnterState(const StateParam* runData) {
     PushType type = PushType::STRONG_MOVE;
     if (const auto* p = dynamic_cast<const PushMoveSatetParam*>(runData)) type = p->movePushType;
-    pushData = IngameGlobalSetting::I()->GetMoveData(type);
+    BattleHost* host = _parent->battleHost();
+    pushData = host ? host->GetMoveData(type) : PushData{};
     _runStateTime = 0.0f;
     _pushSpeed = pushData.speed;
     _isHitOP = false;
@@ -29,7 +22,7 @@ void PushMoveState::EnterState(const StateParam* runData) {
     if (_parent->ghostEffect && _parent->levelPowerInfo) {
         _parent->ghostEffect->RunGhostFx(_parent->levelPowerInfo->ghostColor);
     }
-    if (InGameManager* igm = InGameManager::I(); igm->camControl) igm->camControl->ShakeShort();
+    if (host) host->ShakeShort();
 }
 
 void PushMoveState::RefreshState(const StateParam* reloadData) {

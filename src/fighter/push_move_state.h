@@ -1,15 +1,13 @@
 #pragma once
 // PUSH_MOVE_STATE: the short forced rush that carries a fighter into its queued attack. It ends in
 // the queued state as soon as a STRONG_ATK_MOVE hit of this fighter lands (RefreshState), or in
-// IDLE_STATE once the push time has run out. The twins behave alike.
-#include "battle/push_data.h"
+// IDLE_STATE once the push time has run out. The twins behave alike: both are this one class.
 #include "fighter/basic_state.h"
+#include "fighter/push_data.h"
 
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
 class PushMoveState : public BasicState {
   public:
@@ -31,14 +29,7 @@ class PushMoveState : public BasicState {
     BaseCharacter* _parent;
 };
 
-class PlayerPushMoveState : public PushMoveState {
-  public:
-    explicit PlayerPushMoveState(PlayerControl* parent);
-};
-
-class NPCPushMoveState : public PushMoveState {
-  public:
-    explicit NPCPushMoveState(NpcControl* parent);
-};
+using PlayerPushMoveState = PushMoveState;
+using NPCPushMoveState = PushMoveState;
 
 }  // namespace auraduel

@@ -1,32 +1,42 @@
 #pragma once
-// The state table both fighters build, each with its own twin classes (see FillStateTable).
+// The state table both fighters build: one line per slot, each the fighter's twin of that state
+// (the state templates instantiated for the owner, basic_state.h).
 #include "fighter/base_character.h"
+#include "fighter/idle_state.h"
+#include "fighter/move_state.h"
 #include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
+#include "fighter/push_move_state.h"
+#include "fighter/states_block.h"
+#include "fighter/states_charge.h"
+#include "fighter/states_dash.h"
+#include "fighter/states_end.h"
 #include "fighter/states_factory.h"
+#include "fighter/states_hit.h"
+#include "fighter/states_power.h"
 
 namespace auraduel {
 
-template <class Twins, class Owner>
+template <class Owner>
 void BaseCharacter::FillStateTable(Owner* owner) {
     using S = StateID;
     ResetStateTable();
     PutState<NullState>(owner, S::NULL_STATE);
-    PutState<typename Twins::Idle>(owner, S::IDLE_STATE);
-    PutState<typename Twins::Move>(owner, S::MOVE_STATE);
-    PutState<typename Twins::PushMove>(owner, S::PUSH_MOVE_STATE);
+    PutState<IdleState<Owner>>(owner, S::IDLE_STATE);
+    PutState<MoveState<Owner>>(owner, S::MOVE_STATE);
+    PutState<PushMoveState>(owner, S::PUSH_MOVE_STATE);
     // The melee attack and counter states come from the skills module (states_factory.h);
     // the ki-move slots hold NotWrittenState until their state classes exist.
     const auto putRegistered = [&](StateID id) {
         allState[static_cast<size_t>(id)] = MakeRegisteredState(owner, id);
     };
-    PutState<typename Twins::Block>(owner, S::BLOCK_STATE);
+    PutState<BlockState<Owner>>(owner, S::BLOCK_STATE);
     putRegistered(S::COUNTER_STATE);
     putRegistered(S::COUNTER_ACTIVE_STATE);
-    PutState<typename Twins::ChargeEnergy>(owner, S::CHARGE_KI_STATE);
-    PutState<typename Twins::PowerUp>(owner, S::POWER_UP_STATE);
-    PutState<typename Twins::Transform>(owner, S::TRANSFORM_STATE);
-    PutState<typename Twins::Dash>(owner, S::DASH_STATE);
+    PutState<ChargeEnergyState<Owner>>(owner, S::CHARGE_KI_STATE);
+    PutState<PowerUpState<Owner>>(owner, S::POWER_UP_STATE);
+    PutState<TransformState<Owner>>(owner, S::TRANSFORM_STATE);
+    PutState<DashState<Owner>>(owner, S::DASH_STATE);
     putRegistered(S::DASH_ATTACK_STATE);
     putRegistered(S::ATTACK_COMBO_0_STATE);
     putRegistered(S::ATTACK_COMBO_1_STATE);
@@ -36,10 +46,10 @@ void BaseCharacter::FillStateTable(Owner* owner) {
     PutState<NotWrittenState>(owner, S::NORMAL_KI_SKILL_STATE);
     PutState<NotWrittenState>(owner, S::ULTIMATE_KI_SKILL_STATE);
     PutState<NotWrittenState>(owner, S::SPECIAL_KI_SKILL_STATE);
-    PutState<typename Twins::HitNormal>(owner, S::HIT_NORMAL_STATE);
-    PutState<typename Twins::HitHard>(owner, S::HIT_HARD_STATE);
-    PutState<typename Twins::Win>(owner, S::WIN_STATE);
-    PutState<typename Twins::Dead>(owner, S::DEAD_STATE);
+    PutState<HitNormalState<Owner>>(owner, S::HIT_NORMAL_STATE);
+    PutState<HitHardState<Owner>>(owner, S::HIT_HARD_STATE);
+    PutState<WinState<Owner>>(owner, S::WIN_STATE);
+    PutState<DeadState<Owner>>(owner, S::DEAD_STATE);
     FinishFSM();
 }
 

@@ -2,52 +2,53 @@
 
 #include <algorithm>
 
-#include "ai/bot_control.h"
 #include "fighter/animation_index.h"
+#include "fighter/bot_brain.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 
 namespace auraduel {
 
-void PlayerBlockState::EnterState(const StateParam* runData) {
+template <class Owner>
+void BlockState<Owner>::EnterState(const StateParam* runData) {
     (void)runData;
-    _parent->PlaySound(SoundIndex::JUMP);
-    _parent->PlayAnimation(AnimationIndex::BLOCK);
-}
-
-void PlayerBlockState::RefreshState(const StateParam* reloadData) {
-    (void)reloadData;
-    _parent->ForceFacingEnemy();
-}
-
-void PlayerBlockState::CheckNextState() {
-    if (!_parent->inputCtr || !_parent->inputCtr->blockHold) {
-        _parent->ChangeState(StateID::IDLE_STATE);
+    Owner& f = *this->_parent;
+    f.PlaySound(SoundIndex::JUMP);
+    f.PlayAnimation(AnimationIndex::BLOCK);
+    if constexpr (!kPlayerTwin<Owner>) {
+        if (f.botControl) blockTime = std::max(blockTime, f.botControl->BlockTime());
     }
 }
 
-void NPCBlockState::EnterState(const StateParam* runData) {
-    (void)runData;
-    _parent->PlaySound(SoundIndex::JUMP);
-    _parent->PlayAnimation(AnimationIndex::BLOCK);
-    if (_parent->botControl) blockTime = std::max(blockTime, _parent->botControl->blockTime);
-}
-
-void NPCBlockState::RefreshState(const StateParam* reloadData) {
+template <class Owner>
+void BlockState<Owner>::RefreshState(const StateParam* reloadData) {
     (void)reloadData;
-    _parent->ForceFacingEnemy();
-    if (!_parent->botControl) return;
-    // The rule may end the block at once to strike back; the time is taken either way.
-    _parent->botControl->BlockStateThinking();
-    blockTime = std::max(blockTime, _parent->botControl->blockTime);
+    Owner& f = *this->_parent;
+    f.ForceFacingEnemy();
+    if constexpr (!kPlayerTwin<Owner>) {
+        if (!f.botControl) return;
+        // The rule may end the block at once to strike back; the time is taken either way.
+        f.botControl->BlockStateThinking();
+        blockTime = std::max(blockTime, f.botControl->BlockTime());
+    }
 }
 
-void NPCBlockState::ExcuseState() {
-    blockTime -= _parent->DeltaTime();
+template <class Owner>
+void BlockState<Owner>::ExcuseState() {
+    if constexpr (!kPlayerTwin<Owner>) blockTime -= this->_parent->DeltaTime();
 }
 
-void NPCBlockState::CheckNextState() {
-    if (blockTime < 0.0f && _parent->botControl) _parent->botControl->EndCurrentTask();
+template <class Owner>
+void BlockState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        if (!f.inputCtr || !f.inputCtr->blockHold) f.ChangeState(StateID::IDLE_STATE);
+    } else {
+        if (blockTime < 0.0f && f.botControl) f.botControl->EndCurrentTask();
+    }
 }
+
+template class BlockState<PlayerControl>;
+template class BlockState<NpcControl>;
 
 }  // namespace auraduel

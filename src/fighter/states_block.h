@@ -6,23 +6,13 @@
 
 namespace auraduel {
 
-class PlayerControl;
-class NpcControl;
-
-class PlayerBlockState : public FighterState<PlayerControl> {
+template <class Owner>
+class BlockState : public FighterState<Owner> {
   public:
-    explicit PlayerBlockState(PlayerControl* parent) : FighterState(parent, StateID::BLOCK_STATE) {}
-    void CheckNextState() override;
-    void RefreshState(const StateParam* reloadData) override;
-    void EnterState(const StateParam* runData) override;
-};
+    explicit BlockState(Owner* parent) : FighterState<Owner>(parent, StateID::BLOCK_STATE) {}
 
-class NPCBlockState : public FighterState<NpcControl> {
-  public:
-    explicit NPCBlockState(NpcControl* parent) : FighterState(parent, StateID::BLOCK_STATE) {}
-
-    // Seconds of block left. Kept between entries: a block cut short keeps its remaining time
-    // when that is longer than what the AI asks for next.
+    // The computer twin: seconds of block left. Kept between entries: a block cut short keeps its
+    // remaining time when that is longer than what the AI asks for next.
     float blockTime = 0.0f;
 
     void CheckNextState() override;
@@ -30,5 +20,10 @@ class NPCBlockState : public FighterState<NpcControl> {
     void ExcuseState() override;
     void EnterState(const StateParam* runData) override;
 };
+
+using PlayerBlockState = BlockState<PlayerControl>;
+using NPCBlockState = BlockState<NpcControl>;
+extern template class BlockState<PlayerControl>;
+extern template class BlockState<NpcControl>;
 
 }  // namespace auraduel

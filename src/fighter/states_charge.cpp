@@ -1,16 +1,15 @@
 #include "fighter/states_charge.h"
 
-#include "ai/bot_control.h"
-#include "battle/camera_control.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/in_game_manager.h"
 #include "engine/core/color.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
+#include "fx/fighter_effect_spam.h"
 
 namespace auraduel {
 
@@ -22,7 +21,30 @@ ChargeEnergyData ChargeData(const BaseCharacter& f) {
 
 }  // namespace
 
-void ChargeEnergyCore::Charge(BaseCharacter& f, bool replayChargeAnim) {
+template <class Owner>
+void ChargeEnergyState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
+    isMaxKi = false;
+    if (!f.IsMaxKi()) {
+        f.PlayAnimation(AnimationIndex::CHARGE);
+        waitTime = ChargeData(f).waitTime;
+        isActiveCharge = false;
+        return;
+    }
+    isMaxKi = true;
+    if constexpr (kPlayerTwin<Owner>) {
+        // With a power-up still available the charge button leads there instead, so the player
+        // reaches this state at full KI only after the power-up has been used.
+        if (!f.canPowerUp) f.PlayAnimation(AnimationIndex::IDLE);
+    } else {
+        f.PlayAnimation(AnimationIndex::IDLE);
+    }
+}
+
+template <class Owner>
+void ChargeEnergyState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (!isMaxKi) {
         if (isActiveCharge) {
@@ -36,10 +58,9 @@ void ChargeEnergyCore::Charge(BaseCharacter& f, bool replayChargeAnim) {
         } else {
             if (waitTime < 0.0f) {
                 isActiveCharge = true;
-                if (InGameManager* igm = InGameManager::I(); igm->camControl) {
-                    igm->camControl->ShakeNormal();
-                }
-                if (replayChargeAnim) f.PlayAnimation(AnimationIndex::CHARGE);
+                if (BattleHost* host = f.battleHost()) host->ShakeNormal();
+                // The computer asks for the charge animation again as the aura starts.
+                if constexpr (!kPlayerTwin<Owner>) f.PlayAnimation(AnimationIndex::CHARGE);
                 if (f.effectSpam) {
                     f.effectSpam->ShowAuraTranform(false, engine::Color::white());
                     const bool grounded = f.moveHandler && f.moveHandler->IsGrounded();
@@ -54,83 +75,46 @@ void ChargeEnergyCore::Charge(BaseCharacter& f, bool replayChargeAnim) {
     f.UpdateFacingEnemy();
 }
 
-void ChargeEnergyCore::StopAura(BaseCharacter& f) {
+template <class Owner>
+void ChargeEnergyState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        const InputManager* in = f.inputCtr.get();
+        if (!in) return;
+        if (in->ki) {
+            if (f.CanEnterState(StateID::ULTIMATE_KI_SKILL_STATE)) {
+                f.ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
+            }
+            return;
+        }
+        if (in->attack) {
+            f.queueState = StateID::ATTACK_STRONG_STATE;
+            const PushMoveSatetParam rush(PushType::STRONG_MOVE);
+            f.ChangeState(StateID::PUSH_MOVE_STATE, &rush);
+            return;
+        }
+        if (in->charge) return;
+        // A released charge still finishes its wind-up.
+        if (waitTime >= 0.0f) return;
+        f.ChangeState(StateID::IDLE_STATE);
+    } else {
+        if (f.botControl) f.botControl->ChargeEnergyStateThinking(isMaxKi);
+    }
+}
+
+template <class Owner>
+void ChargeEnergyState<Owner>::ExitState() {
+    StopAura(*this->_parent);
+}
+
+template <class Owner>
+void ChargeEnergyState<Owner>::StopAura(BaseCharacter& f) {
     if (!f.effectSpam) return;
     f.effectSpam->ShowAuraTranform(false, engine::Color::white());
     f.effectSpam->ShowAura(false, true, engine::Color::white());
 }
 
-// --- Player ----------------------------------------------------------------------------------
-
-void PlayerChargeEnergyState::EnterState(const StateParam* runData) {
-    (void)runData;
-    isMaxKi = false;
-    if (!_parent->IsMaxKi()) {
-        _parent->PlayAnimation(AnimationIndex::CHARGE);
-        waitTime = ChargeData(*_parent).waitTime;
-        isActiveCharge = false;
-    } else {
-        isMaxKi = true;
-        // With a power-up still available the charge button leads there instead, so this
-        // state is reached at full KI only after the power-up has been used.
-        if (!_parent->canPowerUp) _parent->PlayAnimation(AnimationIndex::IDLE);
-    }
-}
-
-void PlayerChargeEnergyState::ExcuseState() {
-    Charge(*_parent, false);
-}
-
-void PlayerChargeEnergyState::CheckNextState() {
-    const InputManager* in = _parent->inputCtr.get();
-    if (!in) return;
-    if (in->ki) {
-        if (_parent->CanEnterState(StateID::ULTIMATE_KI_SKILL_STATE)) {
-            _parent->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
-        }
-        return;
-    }
-    if (in->attack) {
-        _parent->queueState = StateID::ATTACK_STRONG_STATE;
-        const PushMoveSatetParam rush(PushType::STRONG_MOVE);
-        _parent->ChangeState(StateID::PUSH_MOVE_STATE, &rush);
-        return;
-    }
-    if (in->charge) return;
-    // A released charge still finishes its wind-up.
-    if (waitTime >= 0.0f) return;
-    _parent->ChangeState(StateID::IDLE_STATE);
-}
-
-void PlayerChargeEnergyState::ExitState() {
-    StopAura(*_parent);
-}
-
-// --- Computer --------------------------------------------------------------------------------
-
-void NPCChargeEnergyState::EnterState(const StateParam* runData) {
-    (void)runData;
-    isMaxKi = false;
-    if (_parent->IsMaxKi()) {
-        isMaxKi = true;
-        _parent->PlayAnimation(AnimationIndex::IDLE);
-    } else {
-        _parent->PlayAnimation(AnimationIndex::CHARGE);
-        waitTime = ChargeData(*_parent).waitTime;
-        isActiveCharge = false;
-    }
-}
-
-void NPCChargeEnergyState::ExcuseState() {
-    Charge(*_parent, true);
-}
-
-void NPCChargeEnergyState::CheckNextState() {
-    if (_parent->botControl) _parent->botControl->ChargeEnergyStateThinking(isMaxKi);
-}
-
-void NPCChargeEnergyState::ExitState() {
-    StopAura(*_parent);
-}
+template class ChargeEnergyState<PlayerControl>;
+template class ChargeEnergyState<NpcControl>;
 
 }  // namespace auraduel

@@ -8,12 +8,13 @@
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
-// What the twins share: the wind-up, the KI flow and the aura.
-class ChargeEnergyCore {
+template <class Owner>
+class ChargeEnergyState : public FighterState<Owner> {
   public:
+    explicit ChargeEnergyState(Owner* parent)
+        : FighterState<Owner>(parent, StateID::CHARGE_KI_STATE) {}
+
     // The wind-up is over and KI is flowing in.
     bool isActiveCharge = false;
     // Seconds of wind-up left. Not reset when the state is entered at maximum KI, so an earlier
@@ -22,30 +23,18 @@ class ChargeEnergyCore {
     // KI reached its maximum during this run (or was there on entry).
     bool isMaxKi = false;
 
-    // The shared per-frame work; `replayChargeAnim` is the computer twin's extra request of the
-    // charge animation when the aura starts.
-    void Charge(BaseCharacter& f, bool replayChargeAnim);
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
+
+  private:
     void StopAura(BaseCharacter& f);
 };
 
-class PlayerChargeEnergyState : public FighterState<PlayerControl>, public ChargeEnergyCore {
-  public:
-    explicit PlayerChargeEnergyState(PlayerControl* parent)
-        : FighterState(parent, StateID::CHARGE_KI_STATE) {}
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-};
-
-class NPCChargeEnergyState : public FighterState<NpcControl>, public ChargeEnergyCore {
-  public:
-    explicit NPCChargeEnergyState(NpcControl* parent)
-        : FighterState(parent, StateID::CHARGE_KI_STATE) {}
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-};
+using PlayerChargeEnergyState = ChargeEnergyState<PlayerControl>;
+using NPCChargeEnergyState = ChargeEnergyState<NpcControl>;
+extern template class ChargeEnergyState<PlayerControl>;
+extern template class ChargeEnergyState<NpcControl>;
 
 }  // namespace auraduel

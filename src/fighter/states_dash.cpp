@@ -8,11 +8,16 @@
 
 namespace auraduel {
 
-void DashStateCore::Load(const BaseCharacter& f) {
+template <class Owner>
+void DashState<Owner>::LoadConfigData() {
+    const Owner& f = *this->_parent;
     stateData = f.levelPowerInfo ? f.levelPowerInfo->dashStateData : DashStateData{};
 }
 
-void DashStateCore::Enter(BaseCharacter& f, const StateParam* runData) {
+template <class Owner>
+void DashState<Owner>::EnterState(const StateParam* runData) {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) dashToAtk = true;
     // Every caller passes the timing; without one the dash teleports at once.
     const auto* p = dynamic_cast<const DashSatetParam*>(runData);
     const float dashTime = p ? p->dashTime : 0.0f;
@@ -25,7 +30,9 @@ void DashStateCore::Enter(BaseCharacter& f, const StateParam* runData) {
     f.PlaySound(SoundIndex::TELEPORT);
 }
 
-void DashStateCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void DashState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     if (!isDashed && _runStateTime > _dashMoveTime) {
         BaseCharacter* op = f.opponent.get();
         if (op && op->moveHandler) {
@@ -39,7 +46,9 @@ void DashStateCore::Excuse(BaseCharacter& f) {
     _runStateTime += f.DeltaTime();
 }
 
-void DashStateCore::Check(BaseCharacter& f) {
+template <class Owner>
+void DashState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
     if (_runStateTime <= _dashEndTime) return;
     if (f.queueState != StateID::NULL_STATE) {
         f.ChangeQueueState();
@@ -48,37 +57,7 @@ void DashStateCore::Check(BaseCharacter& f) {
     }
 }
 
-void PlayerDashState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void PlayerDashState::EnterState(const StateParam* runData) {
-    dashToAtk = true;
-    Enter(*_parent, runData);
-}
-
-void PlayerDashState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerDashState::CheckNextState() {
-    Check(*_parent);
-}
-
-void NPCDashState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void NPCDashState::EnterState(const StateParam* runData) {
-    Enter(*_parent, runData);
-}
-
-void NPCDashState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCDashState::CheckNextState() {
-    Check(*_parent);
-}
+template class DashState<PlayerControl>;
+template class DashState<NpcControl>;
 
 }  // namespace auraduel

@@ -9,12 +9,11 @@
 
 namespace auraduel {
 
-class BaseCharacter;
-class PlayerControl;
-class NpcControl;
-
-class DashStateCore {
+template <class Owner>
+class DashState : public FighterState<Owner> {
   public:
+    explicit DashState(Owner* parent) : FighterState<Owner>(parent, StateID::DASH_STATE) {}
+
     // The time "Dash_End" shows after the teleport.
     static constexpr float kDashEndExtra = 0.08f;
 
@@ -26,18 +25,7 @@ class DashStateCore {
     Direction _dashDirection = Direction::NONE;
     // The teleport has happened.
     bool isDashed = false;
-
-    void Load(const BaseCharacter& f);
-    void Enter(BaseCharacter& f, const StateParam* runData);
-    void Excuse(BaseCharacter& f);
-    void Check(BaseCharacter& f);
-};
-
-class PlayerDashState : public FighterState<PlayerControl>, public DashStateCore {
-  public:
-    explicit PlayerDashState(PlayerControl* parent) : FighterState(parent, StateID::DASH_STATE) {}
-
-    // Always true after entry.
+    // The player twin: always true after entry.
     bool dashToAtk = false;
 
     void LoadConfigData() override;
@@ -46,13 +34,9 @@ class PlayerDashState : public FighterState<PlayerControl>, public DashStateCore
     void EnterState(const StateParam* runData) override;
 };
 
-class NPCDashState : public FighterState<NpcControl>, public DashStateCore {
-  public:
-    explicit NPCDashState(NpcControl* parent) : FighterState(parent, StateID::DASH_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-};
+using PlayerDashState = DashState<PlayerControl>;
+using NPCDashState = DashState<NpcControl>;
+extern template class DashState<PlayerControl>;
+extern template class DashState<NpcControl>;
 
 }  // namespace auraduel

@@ -1,15 +1,15 @@
 #include "fighter/states_end.h"
 
-#include "battle/character_outline.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
-#include "battle/in_game_gui.h"
 #include "engine/core/color.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
+#include "fx/character_outline.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
 
@@ -25,16 +25,20 @@ bool Grounded(const BaseCharacter& f) {
 
 // --- Dead ------------------------------------------------------------------------------------
 
-void DeadCore::LieDown(BaseCharacter& f) {
+template <class Owner>
+void DeadState<Owner>::LieDown(BaseCharacter& f) {
     f.PlayAnimation(AnimationIndex::DEAD);
     if (f.effectSpam) f.effectSpam->SpawnGroundSmashFX();
     f.UpdateFacingEnemy();
     f.PlaySound(SoundIndex::GROUND_SMASH);
-    InGameGUI::I()->startShowDeadOne = true;
+    if (BattleHost* host = f.battleHost()) host->OnLoserAtRest();
     startShowDeadOne = true;
 }
 
-void DeadCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void DeadState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
     if (f.outlineEffect) f.outlineEffect->DisableOutline();
     if (Grounded(f)) {
         LieDown(f);
@@ -50,7 +54,9 @@ void DeadCore::Enter(BaseCharacter& f) {
     startShowDeadOne = false;
 }
 
-void DeadCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void DeadState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (!Grounded(f)) {
         _velocity.y -= gravity * dt;
@@ -66,33 +72,30 @@ void DeadCore::Excuse(BaseCharacter& f) {
     }
 }
 
-void PlayerDeadState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerDeadState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCDeadState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void NPCDeadState::ExcuseState() {
-    Excuse(*_parent);
-}
-
 // --- Win -------------------------------------------------------------------------------------
 
-void WinCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void WinState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
+    GameManager* game = GameManager::Existing();
+    if constexpr (kPlayerTwin<Owner>) {
+        if (game) game->isWin = true;
+    } else {
+        // The boss keeps the damage dealt so far for the next attempt.
+        if (game && game->gameMode == GameMode::BOSS) {
+            if (DataManager* data = DataManager::Existing()) data->UpdateBossDamged(f.HP());
+        }
+        if (game) game->isWin = false;
+    }
     if (f.outlineEffect) f.outlineEffect->DisableOutline();
     f.StopFacingEnemy();
     f.PlayAnimation(Grounded(f) ? AnimationIndex::WIN : AnimationIndex::MOVE_DOWN);
 }
 
-void WinCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void WinState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     if (!Grounded(f) && f.moveHandler) {
         _velocity.y -= gravity * f.DeltaTime();
         f.moveHandler->Move(_velocity * f.DeltaTime());
@@ -103,27 +106,9 @@ void WinCore::Excuse(BaseCharacter& f) {
     }
 }
 
-void PlayerWinState::EnterState(const StateParam* runData) {
-    (void)runData;
-    GameManager::I()->isWin = true;
-    Enter(*_parent);
-}
-
-void PlayerWinState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCWinState::EnterState(const StateParam* runData) {
-    (void)runData;
-    GameManager* game = GameManager::I();
-    // The boss keeps the damage dealt so far for the next attempt.
-    if (game->gameMode == GameMode::BOSS) DataManager::I()->UpdateBossDamged(_parent->HP());
-    game->isWin = false;
-    Enter(*_parent);
-}
-
-void NPCWinState::ExcuseState() {
-    Excuse(*_parent);
-}
+template class DeadState<PlayerControl>;
+template class DeadState<NpcControl>;
+template class WinState<PlayerControl>;
+template class WinState<NpcControl>;
 
 }  // namespace auraduel

@@ -1,20 +1,21 @@
 #pragma once
 // DEAD_STATE and WIN_STATE: the two final states of a battle. A fighter killed in the air is
 // flung backwards and falls under gravity; on landing (or at once, when it dies on the ground)
-// it lies down with the ground-smash effect and sound, and tells the HUD that the body has come
-// to rest (InGameGUI::startShowDeadOne). The winner sinks to the ground and poses. Neither state
-// ever leaves.
+// it lies down with the ground-smash effect and sound, and tells the battle that the body has
+// come to rest (BattleHost::OnLoserAtRest, which lets the HUD's closing sequence go on). The winner
+// sinks to the ground and poses. Neither state ever leaves.
 #include "engine/core/math.h"
 #include "fighter/basic_state.h"
 
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
-class DeadCore {
+template <class Owner>
+class DeadState : public FighterState<Owner> {
   public:
+    explicit DeadState(Owner* parent) : FighterState<Owner>(parent, StateID::DEAD_STATE) {}
+
     // Units per second squared.
     float gravity = 900.0f;
     float friction = 300.0f;
@@ -22,50 +23,34 @@ class DeadCore {
     // The body has come to rest and the ground effects have been shown.
     bool startShowDeadOne = false;
 
-    void Enter(BaseCharacter& f);
-    void Excuse(BaseCharacter& f);
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
 
   private:
     void LieDown(BaseCharacter& f);
 };
 
-class WinCore {
+template <class Owner>
+class WinState : public FighterState<Owner> {
   public:
+    explicit WinState(Owner* parent) : FighterState<Owner>(parent, StateID::WIN_STATE) {}
+
     float gravity = 500.0f;
     engine::Vector2 _velocity{};
 
-    // The part of the entry both winners share (after their own bookkeeping).
-    void Enter(BaseCharacter& f);
-    void Excuse(BaseCharacter& f);
-};
-
-class PlayerDeadState : public FighterState<PlayerControl>, public DeadCore {
-  public:
-    explicit PlayerDeadState(PlayerControl* parent) : FighterState(parent, StateID::DEAD_STATE) {}
     void ExcuseState() override;
+    // The match record's result first; a computer that wins a boss battle also keeps the boss's
+    // remaining HP in the save data.
     void EnterState(const StateParam* runData) override;
 };
 
-class NPCDeadState : public FighterState<NpcControl>, public DeadCore {
-  public:
-    explicit NPCDeadState(NpcControl* parent) : FighterState(parent, StateID::DEAD_STATE) {}
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-};
-
-class PlayerWinState : public FighterState<PlayerControl>, public WinCore {
-  public:
-    explicit PlayerWinState(PlayerControl* parent) : FighterState(parent, StateID::WIN_STATE) {}
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-};
-
-class NPCWinState : public FighterState<NpcControl>, public WinCore {
-  public:
-    explicit NPCWinState(NpcControl* parent) : FighterState(parent, StateID::WIN_STATE) {}
-    void ExcuseState() override;
-    // In a boss battle the boss's remaining HP goes to the save data first.
-    void EnterState(const StateParam* runData) override;
-};
+using PlayerDeadState = DeadState<PlayerControl>;
+using NPCDeadState = DeadState<NpcControl>;
+using PlayerWinState = WinState<PlayerControl>;
+using NPCWinState = WinState<NpcControl>;
+extern template class DeadState<PlayerControl>;
+extern template class DeadState<NpcControl>;
+extern template class WinState<PlayerControl>;
+extern template class WinState<NpcControl>;
 
 }  // namespace auraduel

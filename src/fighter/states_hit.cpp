@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "ai/bot_control.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
-#include "battle/ingame_global_setting.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 
 namespace auraduel {
 
@@ -37,14 +37,42 @@ void SetSortingOrder(BaseCharacter& f, int order) {
     if (f.ghostEffect) f.ghostEffect->SetSprSortingOrder(order);
 }
 
+PushData MoveData(const BaseCharacter& f, PushType type) {
+    const BattleHost* host = f.battleHost();
+    return host ? host->GetMoveData(type) : PushData{};
+}
+
+// The after-image's order when the fighter stops reeling: the player in front of the computer.
+template <class Owner>
+constexpr int kStandingSortingOrder = kPlayerTwin<Owner> ? kPlayerSortingOrder : kNpcSortingOrder;
+
+// The end of the stun: the player stands up, the computer's AI closes the task the hit cut.
+template <class Owner>
+void AfterStun(Owner& f) {
+    if constexpr (kPlayerTwin<Owner>) {
+        f.ChangeState(StateID::IDLE_STATE);
+    } else if (f.botControl) {
+        f.botControl->EndCurrentTask();
+    }
+}
+
+// A hit cancels whatever the computer's AI had planned.
+template <class Owner>
+void CancelPlan(Owner& f) {
+    if constexpr (!kPlayerTwin<Owner>) {
+        if (f.botControl) f.botControl->ForceStopTask();
+    }
+}
+
 }  // namespace
 
 // --- Hit normal ------------------------------------------------------------------------------
 
-void HitNormalCore::Take(BaseCharacter& f, const StateParam* param) {
+template <class Owner>
+void HitNormalState<Owner>::Take(BaseCharacter& f, const StateParam* param) {
     if (const auto* p = dynamic_cast<const HitSatetParam*>(param)) {
         hitData = p->hitData;
-        movePushData = IngameGlobalSetting::I()->GetMoveData(hitData.pushType);
+        movePushData = MoveData(f, hitData.pushType);
         hitDirection = p->atkDirection;
     } else {
         // No news: keep the record and re-aim away from the opponent.
@@ -66,7 +94,9 @@ void HitNormalCore::Take(BaseCharacter& f, const StateParam* param) {
     _hitSpeed = movePushData.speed;
 }
 
-void HitNormalCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void HitNormalState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (_runStateTime < movePushData.pushTime) {
         if (f.moveHandler) f.moveHandler->Move(hitDirection.xy() * _hitSpeed * dt);
@@ -75,61 +105,43 @@ void HitNormalCore::Excuse(BaseCharacter& f) {
     _runStateTime += dt;
 }
 
-void PlayerHitNormalState::EnterState(const StateParam* runData) {
-    Take(*_parent, runData);
-    SetSortingOrder(*_parent, kReelingSortingOrder);
+template <class Owner>
+void HitNormalState<Owner>::EnterState(const StateParam* runData) {
+    Owner& f = *this->_parent;
+    Take(f, runData);
+    SetSortingOrder(f, kReelingSortingOrder);
+    CancelPlan(f);
 }
 
-void PlayerHitNormalState::RefreshState(const StateParam* reloadData) {
-    Take(*_parent, reloadData);
+template <class Owner>
+void HitNormalState<Owner>::RefreshState(const StateParam* reloadData) {
+    Take(*this->_parent, reloadData);
 }
 
-void PlayerHitNormalState::ExcuseState() {
-    Excuse(*_parent);
+template <class Owner>
+void HitNormalState<Owner>::CheckNextState() {
+    if (!Stunned()) AfterStun(*this->_parent);
 }
 
-void PlayerHitNormalState::CheckNextState() {
-    if (!Stunned()) _parent->ChangeState(StateID::IDLE_STATE);
-}
-
-void PlayerHitNormalState::ExitState() {
-    SetSortingOrder(*_parent, kPlayerSortingOrder);
-}
-
-void NPCHitNormalState::EnterState(const StateParam* runData) {
-    Take(*_parent, runData);
-    SetSortingOrder(*_parent, kReelingSortingOrder);
-    // A hit cancels whatever the AI had planned.
-    if (_parent->botControl) _parent->botControl->ForceStopTask();
-}
-
-void NPCHitNormalState::RefreshState(const StateParam* reloadData) {
-    Take(*_parent, reloadData);
-}
-
-void NPCHitNormalState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCHitNormalState::CheckNextState() {
-    if (!Stunned() && _parent->botControl) _parent->botControl->EndCurrentTask();
-}
-
-void NPCHitNormalState::ExitState() {
-    SetSortingOrder(*_parent, kNpcSortingOrder);
+template <class Owner>
+void HitNormalState<Owner>::ExitState() {
+    SetSortingOrder(*this->_parent, kStandingSortingOrder<Owner>);
 }
 
 // --- Hit hard --------------------------------------------------------------------------------
 
-void HitHardCore::TakeRecord(const StateParam* param) {
+template <class Owner>
+void HitHardState<Owner>::TakeRecord(BaseCharacter& f, const StateParam* param) {
     if (const auto* p = dynamic_cast<const HitSatetParam*>(param)) {
         hitData = p->hitData;
-        movePushData = IngameGlobalSetting::I()->GetMoveData(hitData.pushType);
+        movePushData = MoveData(f, hitData.pushType);
     }
 }
 
-void HitHardCore::Enter(BaseCharacter& f, const StateParam* param) {
-    TakeRecord(param);
+template <class Owner>
+void HitHardState<Owner>::EnterState(const StateParam* runData) {
+    Owner& f = *this->_parent;
+    TakeRecord(f, runData);
     f.canBeDashAtk = true;
     f.ForceFacingEnemy();
     f.PlayAnimation(AnimationIndex::HIT_HARD);
@@ -141,10 +153,13 @@ void HitHardCore::Enter(BaseCharacter& f, const StateParam* param) {
     _hitSpeed = movePushData.speed;
     // Straight away from the opponent, whatever the attack's direction.
     hitDirection = (-f.GetOpDirection()).xy();
+    CancelPlan(f);
 }
 
-void HitHardCore::Refresh(BaseCharacter& f, const StateParam* param) {
-    TakeRecord(param);
+template <class Owner>
+void HitHardState<Owner>::RefreshState(const StateParam* reloadData) {
+    Owner& f = *this->_parent;
+    TakeRecord(f, reloadData);
     f.ForceFacingEnemy();
     if (f.ghostEffect) f.ghostEffect->RunGhostFx(GhostColor(f));
     f.PlayAnimation(AnimationIndex::HIT_HARD);
@@ -154,7 +169,9 @@ void HitHardCore::Refresh(BaseCharacter& f, const StateParam* param) {
     _hitSpeed = movePushData.speed;
 }
 
-void HitHardCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void HitHardState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (_runStateTime >= movePushData.pushTime) {
         if (f.ghostEffect) f.ghostEffect->StopGhostFx();
@@ -180,53 +197,24 @@ void HitHardCore::Excuse(BaseCharacter& f) {
     _runStateTime += dt;
 }
 
-void HitHardCore::Exit(BaseCharacter& f, int sortingOrder) {
+template <class Owner>
+void HitHardState<Owner>::CheckNextState() {
+    if (!Stunned()) AfterStun(*this->_parent);
+}
+
+template <class Owner>
+void HitHardState<Owner>::ExitState() {
+    Owner& f = *this->_parent;
     f.canBeDashAtk = false;
     if (f.ghostEffect) {
         f.ghostEffect->StopGhostFx();
-        f.ghostEffect->SetSprSortingOrder(sortingOrder);
+        f.ghostEffect->SetSprSortingOrder(kStandingSortingOrder<Owner>);
     }
 }
 
-void PlayerHitHardState::EnterState(const StateParam* runData) {
-    Enter(*_parent, runData);
-}
-
-void PlayerHitHardState::RefreshState(const StateParam* reloadData) {
-    Refresh(*_parent, reloadData);
-}
-
-void PlayerHitHardState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerHitHardState::CheckNextState() {
-    if (!Stunned()) _parent->ChangeState(StateID::IDLE_STATE);
-}
-
-void PlayerHitHardState::ExitState() {
-    Exit(*_parent, kPlayerSortingOrder);
-}
-
-void NPCHitHardState::EnterState(const StateParam* runData) {
-    Enter(*_parent, runData);
-    if (_parent->botControl) _parent->botControl->ForceStopTask();
-}
-
-void NPCHitHardState::RefreshState(const StateParam* reloadData) {
-    Refresh(*_parent, reloadData);
-}
-
-void NPCHitHardState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCHitHardState::CheckNextState() {
-    if (!Stunned() && _parent->botControl) _parent->botControl->EndCurrentTask();
-}
-
-void NPCHitHardState::ExitState() {
-    Exit(*_parent, kNpcSortingOrder);
-}
+template class HitNormalState<PlayerControl>;
+template class HitNormalState<NpcControl>;
+template class HitHardState<PlayerControl>;
+template class HitHardState<NpcControl>;
 
 }  // namespace auraduel

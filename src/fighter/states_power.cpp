@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "ai/bot_control.h"
-#include "battle/audio_handle.h"
-#include "battle/camera_control.h"
-#include "battle/character_outline.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/hub.h"
-#include "battle/in_game_manager.h"
-#include "battle/input_gui_handle.h"
 #include "engine/core/color.h"
 #include "engine/core/log.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
+#include "fighter/fighter_hud.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
+#include "fx/audio_handle.h"
+#include "fx/character_outline.h"
+#include "fx/fighter_effect_spam.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
@@ -55,7 +53,7 @@ bool TransformInto(BaseCharacter& f, bool isPlayer) {
                            std::to_string(nextForm) + " to transform into");
         return false;
     }
-    std::shared_ptr<const CharacterInfo> info = InGameManager::LoadCharacterInfo(w->config_asset);
+    std::shared_ptr<const CharacterInfo> info = LoadCharacterInfo(w->config_asset);
     if (!info) {
         engine::Log::Error("[Fighter] " + f.gameObject().name() + ": form " +
                            std::to_string(nextForm) + " has no tuning asset \"" + w->config_asset +
@@ -68,15 +66,17 @@ bool TransformInto(BaseCharacter& f, bool isPlayer) {
     if (f.hub) f.hub->SetAvatar(w->GetFullAvatar());
     f.levelPowerInfo = std::move(info);
     if (isPlayer) {
-        f.canTransform = DataManager::I()->IsUnlockCharacter(f.levelPowerInfo->transformLevel);
-        InputGUIHandle::I()->EnableTransform(f.canTransform);
+        const DataManager* data = DataManager::Existing();
+        f.canTransform = data && data->IsUnlockCharacter(f.levelPowerInfo->transformLevel);
+        if (BattleHost* host = f.battleHost()) host->EnableTransform(f.canTransform);
     } else {
         f.canTransform = f.levelPowerInfo->transformLevel > 0;
     }
     f.ChangeAnimationController(f.levelPowerInfo->animatorController);
 
     int level = f.levelPowerInfo->powerLv;
-    if (isPlayer && GameManager::I()->isUsedBoostItem) ++level;
+    const GameManager* game = GameManager::Existing();
+    if (isPlayer && game && game->isUsedBoostItem) ++level;
     if (const ConfigWarriorPowerRecord* rec = PowerRecord(level)) {
         // KI itself keeps its value (it may sit above the new maximum until it next changes);
         // the move speed stays too.
@@ -124,8 +124,8 @@ void EnterTransform(BaseCharacter& f, float& runStateTime, bool& isActiveCharge,
     runStateTime = 0.0f;
     isActiveCharge = false;
     f.PauseGame(true);
-    if (InGameManager* igm = InGameManager::I(); igm->camControl) {
-        igm->camControl->ShowTarget(f.cacheTrans, f.bodyTrans ? f.bodyTrans->rotation() : 0.0f);
+    if (BattleHost* host = f.battleHost()) {
+        host->ShowTarget(f.cacheTrans, f.bodyTrans ? f.bodyTrans->rotation() : 0.0f);
     }
 }
 
@@ -142,13 +142,23 @@ void ExcuseTransform(BaseCharacter& f, float& runStateTime, bool& isActiveCharge
 void ExitTransform(BaseCharacter& f) {
     if (f.effectSpam) f.effectSpam->ShowAuraTranform(false, engine::Color::white());
     f.PauseGame(false);
-    if (InGameManager* igm = InGameManager::I(); igm->camControl) igm->camControl->ShowAll();
+    if (BattleHost* host = f.battleHost()) host->ShowAll();
 }
 
-// Back to charging when the button is still held, else idle.
-void PlayerAfterGrowth(PlayerControl& f) {
-    const bool holding = f.inputCtr && f.inputCtr->charge;
-    f.ChangeState(holding ? StateID::CHARGE_KI_STATE : StateID::IDLE_STATE);
+// The end of a power-up or a transformation: the player goes back to charging when the button
+// is still held, else to idle; the computer's AI decides.
+template <class Owner>
+void AfterGrowth(Owner& f, StateID grown) {
+    if constexpr (kPlayerTwin<Owner>) {
+        const bool holding = f.inputCtr && f.inputCtr->charge;
+        f.ChangeState(holding ? StateID::CHARGE_KI_STATE : StateID::IDLE_STATE);
+    } else if (f.botControl) {
+        if (grown == StateID::POWER_UP_STATE) {
+            f.botControl->EndPowerUpThinging();
+        } else {
+            f.botControl->EndTransformThinging();
+        }
+    }
 }
 
 }  // namespace
@@ -183,95 +193,73 @@ bool TransformPower(NpcControl& fighter) {
 
 // --- Power-up --------------------------------------------------------------------------------
 
-bool PlayerPowerUpState::CanEnterState() {
-    return _parent->canPowerUp && _parent->IsMaxKi();
+template <class Owner>
+bool PowerUpState<Owner>::CanEnterState() {
+    return this->_parent->canPowerUp && this->_parent->IsMaxKi();
 }
 
-void PlayerPowerUpState::EnterState(const StateParam* runData) {
+template <class Owner>
+void PowerUpState<Owner>::EnterState(const StateParam* runData) {
     (void)runData;
-    EnterPowerUp(*_parent, _runStateTime);
+    EnterPowerUp(*this->_parent, _runStateTime);
 }
 
-void PlayerPowerUpState::ExcuseState() {
-    _runStateTime += _parent->DeltaTime();
+template <class Owner>
+void PowerUpState<Owner>::ExcuseState() {
+    _runStateTime += this->_parent->DeltaTime();
 }
 
-void PlayerPowerUpState::CheckNextState() {
-    if (AfterPowerUp(*_parent, _runStateTime)) PlayerAfterGrowth(*_parent);
-}
-
-void PlayerPowerUpState::ExitState() {
-    ExitPowerUp(*_parent);
-}
-
-bool NPCPowerUpState::CanEnterState() {
-    return _parent->canPowerUp && _parent->IsMaxKi();
-}
-
-void NPCPowerUpState::EnterState(const StateParam* runData) {
-    (void)runData;
-    EnterPowerUp(*_parent, _runStateTime);
-}
-
-void NPCPowerUpState::ExcuseState() {
-    _runStateTime += _parent->DeltaTime();
-}
-
-void NPCPowerUpState::CheckNextState() {
-    if (AfterPowerUp(*_parent, _runStateTime) && _parent->botControl) {
-        _parent->botControl->EndPowerUpThinging();
+template <class Owner>
+void PowerUpState<Owner>::CheckNextState() {
+    if (AfterPowerUp(*this->_parent, _runStateTime)) {
+        AfterGrowth(*this->_parent, StateID::POWER_UP_STATE);
     }
 }
 
-void NPCPowerUpState::ExitState() {
-    ExitPowerUp(*_parent);
+template <class Owner>
+void PowerUpState<Owner>::ExitState() {
+    ExitPowerUp(*this->_parent);
 }
 
 // --- Transform -------------------------------------------------------------------------------
 
-bool PlayerTransformState::CanEnterState() {
-    return static_cast<float>(_parent->KI()) >= ChargeData(*_parent).tranformNeedKi;
-}
-
-void PlayerTransformState::EnterState(const StateParam* runData) {
-    (void)runData;
-    EnterTransform(*_parent, _runStateTime, isActiveCharge, true);
-}
-
-void PlayerTransformState::ExcuseState() {
-    ExcuseTransform(*_parent, _runStateTime, isActiveCharge);
-}
-
-void PlayerTransformState::CheckNextState() {
-    if (_runStateTime > ChargeData(*_parent).tranformEndTime) PlayerAfterGrowth(*_parent);
-}
-
-void PlayerTransformState::ExitState() {
-    ExitTransform(*_parent);
-}
-
-bool NPCTransformState::CanEnterState() {
-    return _parent->canTransform &&
-           static_cast<float>(_parent->KI()) >= ChargeData(*_parent).tranformNeedKi;
-}
-
-void NPCTransformState::EnterState(const StateParam* runData) {
-    (void)runData;
-    EnterTransform(*_parent, _runStateTime, isActiveCharge, false);
-}
-
-void NPCTransformState::ExcuseState() {
-    ExcuseTransform(*_parent, _runStateTime, isActiveCharge);
-}
-
-void NPCTransformState::CheckNextState() {
-    if (_runStateTime > ChargeData(*_parent).tranformEndTime && _parent->botControl) {
-        _parent->botControl->EndTransformThinging();
+template <class Owner>
+bool TransformState<Owner>::CanEnterState() {
+    const Owner& f = *this->_parent;
+    const bool enoughKi = static_cast<float>(f.KI()) >= ChargeData(f).tranformNeedKi;
+    if constexpr (kPlayerTwin<Owner>) {
+        return enoughKi;
+    } else {
+        return f.canTransform && enoughKi;
     }
 }
 
-void NPCTransformState::ExitState() {
-    ExitTransform(*_parent);
+template <class Owner>
+void TransformState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    EnterTransform(*this->_parent, _runStateTime, isActiveCharge, kPlayerTwin<Owner>);
 }
+
+template <class Owner>
+void TransformState<Owner>::ExcuseState() {
+    ExcuseTransform(*this->_parent, _runStateTime, isActiveCharge);
+}
+
+template <class Owner>
+void TransformState<Owner>::CheckNextState() {
+    if (_runStateTime > ChargeData(*this->_parent).tranformEndTime) {
+        AfterGrowth(*this->_parent, StateID::TRANSFORM_STATE);
+    }
+}
+
+template <class Owner>
+void TransformState<Owner>::ExitState() {
+    ExitTransform(*this->_parent);
+}
+
+template class PowerUpState<PlayerControl>;
+template class PowerUpState<NpcControl>;
+template class TransformState<PlayerControl>;
+template class TransformState<NpcControl>;
 
 }  // namespace auraduel

@@ -12,8 +12,6 @@
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
 // One level up from the form's base level: canPowerUp off, outline on, the numbers of record
 // powerLv + 1; KI becomes half the new maximum and HP keeps the damage taken, not its share.
@@ -24,10 +22,10 @@ void PowerUpLevel(BaseCharacter& fighter);
 bool TransformPower(PlayerControl& fighter);
 bool TransformPower(NpcControl& fighter);
 
-class PlayerPowerUpState : public FighterState<PlayerControl> {
+template <class Owner>
+class PowerUpState : public FighterState<Owner> {
   public:
-    explicit PlayerPowerUpState(PlayerControl* parent)
-        : FighterState(parent, StateID::POWER_UP_STATE) {}
+    explicit PowerUpState(Owner* parent) : FighterState<Owner>(parent, StateID::POWER_UP_STATE) {}
     float _runStateTime = 0.0f;
 
     void CheckNextState() override;
@@ -37,22 +35,11 @@ class PlayerPowerUpState : public FighterState<PlayerControl> {
     bool CanEnterState() override;
 };
 
-class NPCPowerUpState : public FighterState<NpcControl> {
+template <class Owner>
+class TransformState : public FighterState<Owner> {
   public:
-    explicit NPCPowerUpState(NpcControl* parent) : FighterState(parent, StateID::POWER_UP_STATE) {}
-    float _runStateTime = 0.0f;
-
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-    bool CanEnterState() override;
-};
-
-class PlayerTransformState : public FighterState<PlayerControl> {
-  public:
-    explicit PlayerTransformState(PlayerControl* parent)
-        : FighterState(parent, StateID::TRANSFORM_STATE) {}
+    explicit TransformState(Owner* parent)
+        : FighterState<Owner>(parent, StateID::TRANSFORM_STATE) {}
     // The transform animation has started (after the new form's tranformWaitTime).
     bool isActiveCharge = false;
     float _runStateTime = 0.0f;
@@ -61,23 +48,18 @@ class PlayerTransformState : public FighterState<PlayerControl> {
     void ExcuseState() override;
     void EnterState(const StateParam* runData) override;
     void ExitState() override;
-    // Enough KI; whether the form can transform at all is the transform button's business.
+    // Enough KI; the computer also needs canTransform (for the player, whether the form can
+    // transform at all is the transform button's business).
     bool CanEnterState() override;
 };
 
-class NPCTransformState : public FighterState<NpcControl> {
-  public:
-    explicit NPCTransformState(NpcControl* parent)
-        : FighterState(parent, StateID::TRANSFORM_STATE) {}
-    bool isActiveCharge = false;
-    float _runStateTime = 0.0f;
-
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-    // canTransform and enough KI.
-    bool CanEnterState() override;
-};
+using PlayerPowerUpState = PowerUpState<PlayerControl>;
+using NPCPowerUpState = PowerUpState<NpcControl>;
+using PlayerTransformState = TransformState<PlayerControl>;
+using NPCTransformState = TransformState<NpcControl>;
+extern template class PowerUpState<PlayerControl>;
+extern template class PowerUpState<NpcControl>;
+extern template class TransformState<PlayerControl>;
+extern template class TransformState<NpcControl>;
 
 }  // namespace auraduel

@@ -5,8 +5,10 @@
 
 namespace auraduel {
 
+class ViewNavigator;
+
 class GameManager : public SingletonMono<GameManager> {
-public:
+  public:
     int player_id = 0;
     int npc_id = 0;
     int map_id = 0;
@@ -18,6 +20,10 @@ public:
     bool isUsedBoostItem = false;
     int showUnlockWarrior = 0;
     int enemyAILv = 0;
+
+    // The screens (ui/ViewManager hands itself over at boot); none without screens. See
+    // view_navigator.h.
+    ViewNavigator* viewNavigator = nullptr;
 };
 
 }  // namespace auraduel

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "ai/bot_control.h"
-#include "battle/ingame_global_setting.h"
 #include "engine/core/log.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
@@ -47,9 +47,18 @@ StateID ComboNextState(StateID step) {
     }
 }
 
-// --- Shared ----------------------------------------------------------------------------------
+bool TryDashIntoDashAttack(PlayerControl& f) {
+    if (!f.CanEnterState(StateID::DASH_ATTACK_STATE)) return false;
+    f.queueState = StateID::DASH_ATTACK_STATE;
+    const float dashTime = f.levelPowerInfo ? f.levelPowerInfo->dashAtkStateData.dashTime : 0.0f;
+    const DashSatetParam dash(Direction::NONE, dashTime);
+    f.ChangeState(StateID::DASH_STATE, &dash);
+    return true;
+}
 
-void AtkComboCore::Load(BaseCharacter& f) {
+template <class Owner>
+void AtkComboState<Owner>::LoadConfigData() {
+    Owner& f = *this->_parent;
     const int index = GetDataIndex();
     if (f.levelPowerInfo && index >= 0 &&
         static_cast<size_t>(index) < f.levelPowerInfo->atkData.size()) {
@@ -64,10 +73,15 @@ void AtkComboCore::Load(BaseCharacter& f) {
                                std::to_string(index) + "; that step ends at once");
         }
     }
-    movePushData = IngameGlobalSetting::I()->GetMoveData(stateData.pushType);
+    const BattleHost* host = f.battleHost();
+    movePushData = host ? host->GetMoveData(stateData.pushType) : PushData{};
 }
 
-void AtkComboCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void AtkComboState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
+    if constexpr (!kPlayerTwin<Owner>) isAiThinking = false;
     _runStateTime = 0.0f;
     _atkSpeed = movePushData.speed;
     _atkDirection = f.GetAtkDirection().xy();
@@ -78,15 +92,18 @@ void AtkComboCore::Enter(BaseCharacter& f) {
     f.PlaySound(stateData.atkSound);
 }
 
-void AtkComboCore::Refresh(const StateParam* param) {
+template <class Owner>
+void AtkComboState<Owner>::RefreshState(const StateParam* reloadData) {
     // A later report overwrites an earlier one: a block after a hit clears the hit flag.
-    if (const auto* p = dynamic_cast<const AtkStateParam*>(param)) {
+    if (const auto* p = dynamic_cast<const AtkStateParam*>(reloadData)) {
         _isHitOP = p->isHitOP;
         _isHitBlock = p->isHitBlock;
     }
 }
 
-void AtkComboCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void AtkComboState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     // The lunge stops for good at the first landed or blocked hit; it slows linearly.
     if (!_isHitOP && !_isHitBlock && _runStateTime < movePushData.pushTime) {
@@ -96,131 +113,85 @@ void AtkComboCore::Excuse(BaseCharacter& f) {
     _runStateTime += dt;
 }
 
-void AtkComboCore::Exit(BaseCharacter& f) {
+template <class Owner>
+void AtkComboState<Owner>::ExitState() {
+    Owner& f = *this->_parent;
     if (_isHitOP && !f.IsMaxKi()) f.RecoveryKI();
 }
 
-// --- Player ----------------------------------------------------------------------------------
-
-bool TryDashIntoDashAttack(PlayerControl& f) {
-    if (!f.CanEnterState(StateID::DASH_ATTACK_STATE)) return false;
-    f.queueState = StateID::DASH_ATTACK_STATE;
-    const float dashTime = f.levelPowerInfo ? f.levelPowerInfo->dashAtkStateData.dashTime : 0.0f;
-    const DashSatetParam dash(Direction::NONE, dashTime);
-    f.ChangeState(StateID::DASH_STATE, &dash);
-    return true;
-}
-
-void PlayerAtkComboState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void PlayerAtkComboState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerAtkComboState::RefreshState(const StateParam* reloadData) {
-    Refresh(reloadData);
-}
-
-void PlayerAtkComboState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerAtkComboState::ExitState() {
-    Exit(*_parent);
-}
-
-void PlayerAtkComboState::ChainAttack() {
+template <class Owner>
+void AtkComboState<Owner>::ChainAttack() {
+    Owner& f = *this->_parent;
     const StateID next = GetNextAttackState();
     if (next == StateID::NULL_STATE) return;  // the last step chains nothing
     if (!stateData.needHitEnemy) {
-        _parent->ChangeState(next);
+        f.ChangeState(next);
         return;
     }
     if (!_isHitOP) return;
     if (stateData.needDash) {
-        _parent->queueState = next;
+        f.queueState = next;
         const DashSatetParam dash(stateData.dashDirection, stateData.dashTime);
-        _parent->ChangeState(StateID::DASH_STATE, &dash);
+        f.ChangeState(StateID::DASH_STATE, &dash);
     } else if (stateData.needPush) {
-        _parent->queueState = next;
+        f.queueState = next;
         const PushMoveSatetParam rush(PushType::STRONG_MOVE);
-        _parent->ChangeState(StateID::PUSH_MOVE_STATE, &rush);
+        f.ChangeState(StateID::PUSH_MOVE_STATE, &rush);
     } else {
-        _parent->ChangeState(next);
+        f.ChangeState(next);
     }
 }
 
-void PlayerAtkComboState::CheckNextState() {
-    const InputManager* in = _parent->inputCtr.get();
-    if (Ended()) {
-        const bool still = !in || (in->moveX == 0.0f && in->moveY == 0.0f);
-        _parent->ChangeState(still ? StateID::IDLE_STATE : StateID::MOVE_STATE);
-        return;
-    }
-    // Nothing is buffered before the window: only presses and holds in a window frame count.
-    if (!InWindow() || !in) return;
-    // The first button that is set decides, even when its action is refused.
-    if (in->attack) {
-        ChainAttack();
-    } else if (in->blockHold) {
-        _parent->ChangeState(StateID::BLOCK_STATE);
-    } else if (in->charge) {
-        _parent->ChangeState(_parent->IsMaxKi() && _parent->canPowerUp ? StateID::POWER_UP_STATE
-                                                                       : StateID::CHARGE_KI_STATE);
-    } else if (in->ki) {
-        if (_parent->CanEnterState(StateID::NORMAL_KI_SKILL_STATE)) {
-            _parent->ChangeState(StateID::NORMAL_KI_SKILL_STATE);
+template <class Owner>
+void AtkComboState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        const InputManager* in = f.inputCtr.get();
+        if (Ended()) {
+            const bool still = !in || (in->moveX == 0.0f && in->moveY == 0.0f);
+            f.ChangeState(still ? StateID::IDLE_STATE : StateID::MOVE_STATE);
+            return;
         }
-    } else if (in->counter) {
-        // A combo window never leads into the counter state.
-        TryDashIntoDashAttack(*_parent);
-    }
-}
-
-// --- Computer --------------------------------------------------------------------------------
-
-void NPCAtkComboState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void NPCAtkComboState::EnterState(const StateParam* runData) {
-    (void)runData;
-    isAiThinking = false;
-    Enter(*_parent);
-}
-
-void NPCAtkComboState::RefreshState(const StateParam* reloadData) {
-    Refresh(reloadData);
-}
-
-void NPCAtkComboState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCAtkComboState::ExitState() {
-    Exit(*_parent);
-}
-
-void NPCAtkComboState::CheckNextState() {
-    if (Ended()) {
-        _parent->ChangeState(StateID::IDLE_STATE);
-        return;
-    }
-    if (_runStateTime > stateData.changeTime && !isAiThinking) {
-        // Asked once per entry; whatever the AI decides (now, later or nothing) is its business.
-        isAiThinking = true;
-        BOTControl* bot = _parent->botControl;
-        if (!bot) return;
-        const StateID next = GetNextAttackState();
-        if (next != StateID::NULL_STATE) {
-            bot->AtkComboThinking(next, stateData, _isHitOP, _isHitBlock);
-        } else {
-            bot->EndAtkComboThinking(_isHitOP);
+        // Nothing is buffered before the window: only presses and holds in a window frame count.
+        if (!InWindow() || !in) return;
+        // The first button that is set decides, even when its action is refused.
+        if (in->attack) {
+            ChainAttack();
+        } else if (in->blockHold) {
+            f.ChangeState(StateID::BLOCK_STATE);
+        } else if (in->charge) {
+            f.ChangeState(f.IsMaxKi() && f.canPowerUp ? StateID::POWER_UP_STATE
+                                                      : StateID::CHARGE_KI_STATE);
+        } else if (in->ki) {
+            if (f.CanEnterState(StateID::NORMAL_KI_SKILL_STATE)) {
+                f.ChangeState(StateID::NORMAL_KI_SKILL_STATE);
+            }
+        } else if (in->counter) {
+            // A combo window never leads into the counter state.
+            TryDashIntoDashAttack(f);
+        }
+    } else {
+        if (Ended()) {
+            f.ChangeState(StateID::IDLE_STATE);
+            return;
+        }
+        if (_runStateTime > stateData.changeTime && !isAiThinking) {
+            // Asked once per entry; whatever the AI decides (now, later or nothing) is its
+            // business.
+            isAiThinking = true;
+            BotBrain* bot = f.botControl;
+            if (!bot) return;
+            const StateID next = GetNextAttackState();
+            if (next != StateID::NULL_STATE) {
+                bot->AtkComboThinking(next, stateData, _isHitOP, _isHitBlock);
+            } else {
+                bot->EndAtkComboThinking(_isHitOP);
+            }
         }
     }
 }
+
+template class AtkComboState<PlayerControl>;
+template class AtkComboState<NpcControl>;
 
 }  // namespace auraduel

@@ -8,16 +8,14 @@
 //
 // Hits are not decided here: the swing's animation events pick the hit record and hit handling
 // reports a landed or blocked hit back through RefreshState with an AtkStateParam.
-#include "battle/push_data.h"
 #include "engine/core/math.h"
 #include "fighter/basic_state.h"
 #include "fighter/character_info.h"
+#include "fighter/push_data.h"
 
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
 // The per-step constants: record index in atkData, animation, next step (NULL_STATE after the
 // last). Outside the combo steps they give -1, 0 and NULL_STATE.
@@ -25,9 +23,10 @@ int ComboDataIndex(StateID step);
 int ComboAnimationIndex(StateID step);
 StateID ComboNextState(StateID step);
 
-class AtkComboCore {
+template <class Owner>
+class AtkComboState : public FighterState<Owner> {
   public:
-    explicit AtkComboCore(StateID step) : step_(step) {}
+    AtkComboState(Owner* parent, StateID step) : FighterState<Owner>(parent, step) {}
 
     float _runStateTime = 0.0f;
     AtkStateData stateData{};
@@ -36,56 +35,35 @@ class AtkComboCore {
     bool _isHitOP = false;
     bool _isHitBlock = false;
     engine::Vector2 _atkDirection{};
+    // The computer twin: the AI has been consulted during this entry.
+    bool isAiThinking = false;
 
-    int GetDataIndex() const { return ComboDataIndex(step_); }
-    int GetAnimationIndex() const { return ComboAnimationIndex(step_); }
-    StateID GetNextAttackState() const { return ComboNextState(step_); }
+    int GetDataIndex() const { return ComboDataIndex(this->_stateID); }
+    int GetAnimationIndex() const { return ComboAnimationIndex(this->_stateID); }
+    StateID GetNextAttackState() const { return ComboNextState(this->_stateID); }
 
-    void Load(BaseCharacter& f);
-    void Enter(BaseCharacter& f);
-    void Refresh(const StateParam* param);
-    void Excuse(BaseCharacter& f);
-    void Exit(BaseCharacter& f);
+    void LoadConfigData() override;
+    void CheckNextState() override;
+    void RefreshState(const StateParam* reloadData) override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
 
     bool Ended() const { return _runStateTime > stateData.endTime; }
     bool InWindow() const { return _runStateTime > stateData.changeTime && !Ended(); }
 
   private:
-    StateID step_;
+    // The player's attack press in the window: the next step, directly or through a dash or a
+    // rush when the record asks for a landed hit first.
+    void ChainAttack();
+
     bool loggedMissingRecord_ = false;
 };
 
-class PlayerAtkComboState : public FighterState<PlayerControl>, public AtkComboCore {
-  public:
-    PlayerAtkComboState(PlayerControl* parent, StateID step)
-        : FighterState(parent, step), AtkComboCore(step) {}
-
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void RefreshState(const StateParam* reloadData) override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-
-  private:
-    void ChainAttack();
-};
-
-class NPCAtkComboState : public FighterState<NpcControl>, public AtkComboCore {
-  public:
-    NPCAtkComboState(NpcControl* parent, StateID step)
-        : FighterState(parent, step), AtkComboCore(step) {}
-
-    // The AI has been consulted during this entry.
-    bool isAiThinking = false;
-
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void RefreshState(const StateParam* reloadData) override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-};
+using PlayerAtkComboState = AtkComboState<PlayerControl>;
+using NPCAtkComboState = AtkComboState<NpcControl>;
+extern template class AtkComboState<PlayerControl>;
+extern template class AtkComboState<NpcControl>;
 
 // The player's counter button in an attack window: a dash into a dash attack when one is
 // admitted; otherwise nothing. True when it changed state.

@@ -1,20 +1,26 @@
 #include "skills/atk_strong_state.h"
 
-#include "ai/bot_control.h"
-#include "battle/ingame_global_setting.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 
 namespace auraduel {
 
-void AtkStrongCore::Load(BaseCharacter& f) {
+template <class Owner>
+void AtkStrongState<Owner>::LoadConfigData() {
+    const Owner& f = *this->_parent;
     stateData = f.levelPowerInfo ? f.levelPowerInfo->superMoveData : SuperMoveData{};
-    movePushData = IngameGlobalSetting::I()->GetMoveData(PushType::WEAK_ATTACK);
+    const BattleHost* host = f.battleHost();
+    movePushData = host ? host->GetMoveData(PushType::WEAK_ATTACK) : PushData{};
 }
 
-void AtkStrongCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void AtkStrongState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
     f.PlayAnimation(AnimationIndex::SUPER_ATK);
     f.PlaySound(stateData.atkSound);
     _moveSpeed = movePushData.speed;
@@ -22,14 +28,18 @@ void AtkStrongCore::Enter(BaseCharacter& f) {
     _runStateTime = 0.0f;
 }
 
-void AtkStrongCore::Refresh(BaseCharacter& f) {
+template <class Owner>
+void AtkStrongState<Owner>::RefreshState(const StateParam* reloadData) {
+    (void)reloadData;
     // No animation or sound again: the swing goes on, only longer.
     _moveSpeed = movePushData.speed;
-    _moveDirection = f.GetAtkDirection().xy();
+    _moveDirection = this->_parent->GetAtkDirection().xy();
     _runStateTime = 0.0f;
 }
 
-void AtkStrongCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void AtkStrongState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (_runStateTime < movePushData.pushTime) {
         if (f.moveHandler) f.moveHandler->MoveATK(_moveDirection * _moveSpeed * dt);
@@ -38,48 +48,18 @@ void AtkStrongCore::Excuse(BaseCharacter& f) {
     _runStateTime += dt;
 }
 
-void PlayerAtkStrongState::LoadConfigData() {
-    Load(*_parent);
+template <class Owner>
+void AtkStrongState<Owner>::CheckNextState() {
+    if (!Ended()) return;
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        f.ChangeState(StateID::IDLE_STATE);
+    } else if (f.botControl) {
+        f.botControl->EndAtkStrongThinging();
+    }
 }
 
-void PlayerAtkStrongState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerAtkStrongState::RefreshState(const StateParam* reloadData) {
-    (void)reloadData;
-    Refresh(*_parent);
-}
-
-void PlayerAtkStrongState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerAtkStrongState::CheckNextState() {
-    if (Ended()) _parent->ChangeState(StateID::IDLE_STATE);
-}
-
-void NPCAtkStrongState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void NPCAtkStrongState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void NPCAtkStrongState::RefreshState(const StateParam* reloadData) {
-    (void)reloadData;
-    Refresh(*_parent);
-}
-
-void NPCAtkStrongState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCAtkStrongState::CheckNextState() {
-    if (Ended() && _parent->botControl) _parent->botControl->EndAtkStrongThinging();
-}
+template class AtkStrongState<PlayerControl>;
+template class AtkStrongState<NpcControl>;
 
 }  // namespace auraduel

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "ai/bot_control.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
-#include "battle/ingame_global_setting.h"
 #include "engine/core/color.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_host.h"
+#include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 
 namespace auraduel {
 
@@ -21,16 +21,28 @@ CounterStateData CounterData(const BaseCharacter& f) {
     return f.levelPowerInfo ? f.levelPowerInfo->counterStateData : CounterStateData{};
 }
 
+// The end of a counter or its strike: the computer's AI closes its task.
+template <class Owner>
+void CounterOver(Owner& f) {
+    if (f.botControl) f.botControl->EndCurrentTask();
+}
+
 }  // namespace
 
 // --- Counter ---------------------------------------------------------------------------------
 
-void CounterCore::Load(BaseCharacter& f) {
+template <class Owner>
+void CounterState<Owner>::LoadConfigData() {
+    const Owner& f = *this->_parent;
     stateData = CounterData(f);
-    movePushData = IngameGlobalSetting::I()->GetMoveData(PushType::COUNTER_MOVE);
+    const BattleHost* host = f.battleHost();
+    movePushData = host ? host->GetMoveData(PushType::COUNTER_MOVE) : PushData{};
 }
 
-void CounterCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void CounterState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
     f.canCounterAtk = true;
     f.PlayAnimation(AnimationIndex::COUNTER_PREPARE);
     if (f.ghostEffect) {
@@ -43,7 +55,9 @@ void CounterCore::Enter(BaseCharacter& f) {
     _counterDirection = f.GetAtkDirection().xy();
 }
 
-void CounterCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void CounterState<Owner>::ExcuseState() {
+    Owner& f = *this->_parent;
     const float dt = f.DeltaTime();
     if (_runStateTime >= movePushData.pushTime) {
         if (f.ghostEffect) f.ghostEffect->StopGhostFx();
@@ -57,7 +71,10 @@ void CounterCore::Excuse(BaseCharacter& f) {
     _runStateTime += dt;
 }
 
-void CounterCore::Triggered(BaseCharacter& f) {
+template <class Owner>
+void CounterState<Owner>::RefreshState(const StateParam* reloadData) {
+    (void)reloadData;
+    Owner& f = *this->_parent;
     _runStateTime = 0.0f;
     if (f.ghostEffect) f.ghostEffect->StopGhostFx();
     if (stateData.needDash) {
@@ -69,75 +86,39 @@ void CounterCore::Triggered(BaseCharacter& f) {
     }
 }
 
-void CounterCore::Exit(BaseCharacter& f) {
+template <class Owner>
+void CounterState<Owner>::CheckNextState() {
+    if (!Ended()) return;
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        const bool holdingBlock = f.inputCtr && f.inputCtr->blockHold;
+        f.ChangeState(holdingBlock ? StateID::BLOCK_STATE : StateID::IDLE_STATE);
+    } else {
+        CounterOver(f);
+    }
+}
+
+template <class Owner>
+void CounterState<Owner>::ExitState() {
+    Owner& f = *this->_parent;
     f.canCounterAtk = false;
     if (f.ghostEffect) f.ghostEffect->StopGhostFx();
 }
 
-void PlayerCounterState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void PlayerCounterState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerCounterState::RefreshState(const StateParam* reloadData) {
-    (void)reloadData;
-    Triggered(*_parent);
-}
-
-void PlayerCounterState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerCounterState::CheckNextState() {
-    if (!Ended()) return;
-    const bool holdingBlock = _parent->inputCtr && _parent->inputCtr->blockHold;
-    _parent->ChangeState(holdingBlock ? StateID::BLOCK_STATE : StateID::IDLE_STATE);
-}
-
-void PlayerCounterState::ExitState() {
-    Exit(*_parent);
-}
-
-void NPCCounterState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void NPCCounterState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void NPCCounterState::RefreshState(const StateParam* reloadData) {
-    (void)reloadData;
-    Triggered(*_parent);
-}
-
-void NPCCounterState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCCounterState::CheckNextState() {
-    if (Ended() && _parent->botControl) _parent->botControl->EndCurrentTask();
-}
-
-void NPCCounterState::ExitState() {
-    Exit(*_parent);
-}
-
 // --- Counter-active --------------------------------------------------------------------------
 
-void CounterActiveCore::AddTemplates(BaseCharacter& f) {
+template <class Owner>
+void CounterActiveState<Owner>::AddTemplates() {
+    Owner& f = *this->_parent;
     if (!f.effectSpam) return;
     for (const ParticleEffect& fx : stateData.particleFx) {
         if (!fx.template_.empty()) f.effectSpam->AddNewTemplate(fx.template_, 1, 5);
     }
 }
 
-void CounterActiveCore::SpawnFX(BaseCharacter& f, int index) {
+template <class Owner>
+void CounterActiveState<Owner>::SpawnFX(int index) {
+    Owner& f = *this->_parent;
     if (index < 0 || static_cast<size_t>(index) >= stateData.particleFx.size()) return;
     const ParticleEffect& fx = stateData.particleFx[static_cast<size_t>(index)];
     if (!f.effectSpam || fx.template_.empty()) return;
@@ -150,77 +131,47 @@ void CounterActiveCore::SpawnFX(BaseCharacter& f, int index) {
     node->SetRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
 }
 
-void CounterActiveCore::Load(BaseCharacter& f) {
-    stateData = CounterData(f);
-    AddTemplates(f);
+template <class Owner>
+void CounterActiveState<Owner>::LoadConfigData() {
+    stateData = CounterData(*this->_parent);
+    AddTemplates();
 }
 
-void CounterActiveCore::Enter(BaseCharacter& f) {
-    f.PlayAnimation(AnimationIndex::COUNTER);
+template <class Owner>
+void CounterActiveState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    this->_parent->PlayAnimation(AnimationIndex::COUNTER);
     _runStateTime = 0.0f;
     spawnFXIndex = 0;
 }
 
-void CounterActiveCore::Excuse(BaseCharacter& f) {
+template <class Owner>
+void CounterActiveState<Owner>::ExcuseState() {
     // Records are in ascending timeCreate, so each frame spawns every effect that has come due.
     for (int i = 0; i < static_cast<int>(stateData.particleFx.size()); ++i) {
         if (_runStateTime > stateData.particleFx[static_cast<size_t>(i)].timeCreate &&
             i >= spawnFXIndex) {
-            SpawnFX(f, i);
+            SpawnFX(i);
             ++spawnFXIndex;
         }
     }
-    _runStateTime += f.DeltaTime();
+    _runStateTime += this->_parent->DeltaTime();
 }
 
-void PlayerCounterActiveState::AddTemplates() {
-    CounterActiveCore::AddTemplates(*_parent);
+template <class Owner>
+void CounterActiveState<Owner>::CheckNextState() {
+    if (!Ended()) return;
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        f.ChangeState(StateID::IDLE_STATE);
+    } else {
+        CounterOver(f);
+    }
 }
 
-void PlayerCounterActiveState::SpawnFX(int index) {
-    CounterActiveCore::SpawnFX(*_parent, index);
-}
-
-void PlayerCounterActiveState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void PlayerCounterActiveState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerCounterActiveState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerCounterActiveState::CheckNextState() {
-    if (Ended()) _parent->ChangeState(StateID::IDLE_STATE);
-}
-
-void NPCCounterActiveState::AddTemplates() {
-    CounterActiveCore::AddTemplates(*_parent);
-}
-
-void NPCCounterActiveState::SpawnFX(int index) {
-    CounterActiveCore::SpawnFX(*_parent, index);
-}
-
-void NPCCounterActiveState::LoadConfigData() {
-    Load(*_parent);
-}
-
-void NPCCounterActiveState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void NPCCounterActiveState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCCounterActiveState::CheckNextState() {
-    if (Ended() && _parent->botControl) _parent->botControl->EndCurrentTask();
-}
+template class CounterState<PlayerControl>;
+template class CounterState<NpcControl>;
+template class CounterActiveState<PlayerControl>;
+template class CounterActiveState<NpcControl>;
 
 }  // namespace auraduel

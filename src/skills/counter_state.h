@@ -5,99 +5,65 @@
 // calls RefreshState here, which starts the counter-attack, through a dash when the record asks
 // for one. The counter-active state plays the counter-attack and spawns its effects at their
 // times; its own hits come from the animation's events.
-#include <vector>
-
-#include "battle/push_data.h"
 #include "engine/core/math.h"
 #include "fighter/basic_state.h"
 #include "fighter/character_info.h"
+#include "fighter/push_data.h"
 
 namespace auraduel {
 
 class BaseCharacter;
-class PlayerControl;
-class NpcControl;
 
-class CounterCore {
+template <class Owner>
+class CounterState : public FighterState<Owner> {
   public:
+    explicit CounterState(Owner* parent) : FighterState<Owner>(parent, StateID::COUNTER_STATE) {}
+
     float _runStateTime = 0.0f;
     float _counterSpeed = 0.0f;
     engine::Vector2 _counterDirection{};
     CounterStateData stateData{};
     PushData movePushData{};
 
-    void Load(BaseCharacter& f);
-    void Enter(BaseCharacter& f);
-    void Excuse(BaseCharacter& f);
+    void LoadConfigData() override;
+    void CheckNextState() override;
     // The counter caught a hit: into the counter-attack.
-    void Triggered(BaseCharacter& f);
-    void Exit(BaseCharacter& f);
+    void RefreshState(const StateParam* reloadData) override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
+    void ExitState() override;
     bool Ended() const { return _runStateTime > stateData.counterEndTime; }
 };
 
-class CounterActiveCore {
+template <class Owner>
+class CounterActiveState : public FighterState<Owner> {
   public:
+    explicit CounterActiveState(Owner* parent)
+        : FighterState<Owner>(parent, StateID::COUNTER_ACTIVE_STATE) {}
+
     float _runStateTime = 0.0f;
     CounterStateData stateData{};
     // The next effect of stateData.particleFx to spawn.
     int spawnFXIndex = 0;
 
-    void Load(BaseCharacter& f);
-    void Enter(BaseCharacter& f);
-    void Excuse(BaseCharacter& f);
+    void LoadConfigData() override;
+    void CheckNextState() override;
+    void ExcuseState() override;
+    void EnterState(const StateParam* runData) override;
     bool Ended() const { return _runStateTime > stateData.counterActiveEndTime; }
 
     // Registers every effect template with the fighter's effect pool.
-    void AddTemplates(BaseCharacter& f);
-    void SpawnFX(BaseCharacter& f, int index);
-};
-
-class PlayerCounterState : public FighterState<PlayerControl>, public CounterCore {
-  public:
-    explicit PlayerCounterState(PlayerControl* parent)
-        : FighterState(parent, StateID::COUNTER_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void RefreshState(const StateParam* reloadData) override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-};
-
-class NPCCounterState : public FighterState<NpcControl>, public CounterCore {
-  public:
-    explicit NPCCounterState(NpcControl* parent) : FighterState(parent, StateID::COUNTER_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void RefreshState(const StateParam* reloadData) override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override;
-};
-
-class PlayerCounterActiveState : public FighterState<PlayerControl>, public CounterActiveCore {
-  public:
-    explicit PlayerCounterActiveState(PlayerControl* parent)
-        : FighterState(parent, StateID::COUNTER_ACTIVE_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
     void AddTemplates();
     void SpawnFX(int index);
 };
 
-class NPCCounterActiveState : public FighterState<NpcControl>, public CounterActiveCore {
-  public:
-    explicit NPCCounterActiveState(NpcControl* parent)
-        : FighterState(parent, StateID::COUNTER_ACTIVE_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    void ExitState() override {}
-    void AddTemplates();
-    void SpawnFX(int index);
-};
+using PlayerCounterState = CounterState<PlayerControl>;
+using NPCCounterState = CounterState<NpcControl>;
+using PlayerCounterActiveState = CounterActiveState<PlayerControl>;
+using NPCCounterActiveState = CounterActiveState<NpcControl>;
+extern template class CounterState<PlayerControl>;
+extern template class CounterState<NpcControl>;
+extern template class CounterActiveState<PlayerControl>;
+extern template class CounterActiveState<NpcControl>;
 
 }  // namespace auraduel

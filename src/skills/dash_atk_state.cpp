@@ -2,24 +2,31 @@
 
 #include <cmath>
 
-#include "ai/bot_control.h"
 #include "fighter/animation_index.h"
+#include "fighter/bot_brain.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
 
 namespace auraduel {
 
-void DashAtkCore::Load(const BaseCharacter& f) {
+template <class Owner>
+void DashAtkState<Owner>::LoadConfigData() {
+    const Owner& f = *this->_parent;
     stateData = f.levelPowerInfo ? f.levelPowerInfo->dashAtkStateData : DashAtkStateData{};
 }
 
-bool DashAtkCore::Admits(const BaseCharacter& f) const {
+template <class Owner>
+bool DashAtkState<Owner>::CanEnterState() {
+    const Owner& f = *this->_parent;
     const BaseCharacter* op = f.opponent.get();
     return op && op->canBeDashAtk && static_cast<float>(f.KI()) >= stateData.kiCost;
 }
 
-void DashAtkCore::Enter(BaseCharacter& f) {
+template <class Owner>
+void DashAtkState<Owner>::EnterState(const StateParam* runData) {
+    (void)runData;
+    Owner& f = *this->_parent;
     _runStateTime = 0.0f;
     const engine::Vector3 d = f.GetOpDirection();
     // The swing by the dominant axis of the way to the opponent; a tie counts as vertical.
@@ -33,65 +40,38 @@ void DashAtkCore::Enter(BaseCharacter& f) {
     f.SetKI(static_cast<float>(f.KI()) - stateData.kiCost);
 }
 
-void DashAtkCore::Excuse(const BaseCharacter& f) {
-    _runStateTime += f.DeltaTime();
+template <class Owner>
+void DashAtkState<Owner>::ExcuseState() {
+    _runStateTime += this->_parent->DeltaTime();
 }
 
-void PlayerDashAtkState::LoadConfigData() {
-    Load(*_parent);
-}
-
-bool PlayerDashAtkState::CanEnterState() {
-    return Admits(*_parent);
-}
-
-void PlayerDashAtkState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void PlayerDashAtkState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void PlayerDashAtkState::CheckNextState() {
-    if (_runStateTime > stateData.endTime) {
-        _parent->ChangeState(StateID::IDLE_STATE);
-        return;
-    }
-    if (_runStateTime > stateData.changeTime && _parent->inputCtr && _parent->inputCtr->counter &&
-        CanEnterState()) {
-        _parent->queueState = StateID::DASH_ATTACK_STATE;
-        const DashSatetParam dash(Direction::NONE, stateData.dashTime);
-        _parent->ChangeState(StateID::DASH_STATE, &dash);
+template <class Owner>
+void DashAtkState<Owner>::CheckNextState() {
+    Owner& f = *this->_parent;
+    if constexpr (kPlayerTwin<Owner>) {
+        if (_runStateTime > stateData.endTime) {
+            f.ChangeState(StateID::IDLE_STATE);
+            return;
+        }
+        // In the window the counter button chains another dash attack, paid again.
+        if (_runStateTime > stateData.changeTime && f.inputCtr && f.inputCtr->counter &&
+            CanEnterState()) {
+            f.queueState = StateID::DASH_ATTACK_STATE;
+            const DashSatetParam dash(Direction::NONE, stateData.dashTime);
+            f.ChangeState(StateID::DASH_STATE, &dash);
+        }
+    } else {
+        BotBrain* bot = f.botControl;
+        if (!bot) return;
+        if (_runStateTime > stateData.endTime) {
+            bot->EndCurrentTask();
+        } else if (_runStateTime > stateData.changeTime) {
+            bot->DashAtkThinging();
+        }
     }
 }
 
-void NPCDashAtkState::LoadConfigData() {
-    Load(*_parent);
-}
-
-bool NPCDashAtkState::CanEnterState() {
-    return Admits(*_parent);
-}
-
-void NPCDashAtkState::EnterState(const StateParam* runData) {
-    (void)runData;
-    Enter(*_parent);
-}
-
-void NPCDashAtkState::ExcuseState() {
-    Excuse(*_parent);
-}
-
-void NPCDashAtkState::CheckNextState() {
-    BOTControl* bot = _parent->botControl;
-    if (!bot) return;
-    if (_runStateTime > stateData.endTime) {
-        bot->EndCurrentTask();
-    } else if (_runStateTime > stateData.changeTime) {
-        bot->DashAtkThinging();
-    }
-}
+template class DashAtkState<PlayerControl>;
+template class DashAtkState<NpcControl>;
 
 }  // namespace auraduel

@@ -9,25 +9,15 @@
 
 namespace auraduel {
 
-class BaseCharacter;
-class PlayerControl;
-class NpcControl;
-
-class DashAtkCore {
+template <class Owner>
+class DashAtkState : public FighterState<Owner> {
   public:
+    explicit DashAtkState(Owner* parent)
+        : FighterState<Owner>(parent, StateID::DASH_ATTACK_STATE) {}
+
     DashAtkStateData stateData{};
     float _runStateTime = 0.0f;
 
-    void Load(const BaseCharacter& f);
-    bool Admits(const BaseCharacter& f) const;
-    void Enter(BaseCharacter& f);
-    void Excuse(const BaseCharacter& f);
-};
-
-class PlayerDashAtkState : public FighterState<PlayerControl>, public DashAtkCore {
-  public:
-    explicit PlayerDashAtkState(PlayerControl* parent)
-        : FighterState(parent, StateID::DASH_ATTACK_STATE) {}
     void LoadConfigData() override;
     void CheckNextState() override;
     void ExcuseState() override;
@@ -35,15 +25,9 @@ class PlayerDashAtkState : public FighterState<PlayerControl>, public DashAtkCor
     bool CanEnterState() override;
 };
 
-class NPCDashAtkState : public FighterState<NpcControl>, public DashAtkCore {
-  public:
-    explicit NPCDashAtkState(NpcControl* parent)
-        : FighterState(parent, StateID::DASH_ATTACK_STATE) {}
-    void LoadConfigData() override;
-    void CheckNextState() override;
-    void ExcuseState() override;
-    void EnterState(const StateParam* runData) override;
-    bool CanEnterState() override;
-};
+using PlayerDashAtkState = DashAtkState<PlayerControl>;
+using NPCDashAtkState = DashAtkState<NpcControl>;
+extern template class DashAtkState<PlayerControl>;
+extern template class DashAtkState<NpcControl>;
 
 }  // namespace auraduel

@@ -24,22 +24,24 @@ std::unique_ptr<BasicState> Make(Owner* parent, StateID id) {
     }
 }
 
-template <class PlayerState, class NpcState>
+// Both twins of a state template.
+template <template <class> class State>
 void Register(StateID id) {
-    RegisterStateMakers(id, &Make<PlayerState, PlayerControl>, &Make<NpcState, NpcControl>);
+    RegisterStateMakers(id, &Make<State<PlayerControl>, PlayerControl>,
+                        &Make<State<NpcControl>, NpcControl>);
 }
 
 }  // namespace
 
 void RegisterSkillStates() {
-    Register<PlayerCounterState, NPCCounterState>(StateID::COUNTER_STATE);
-    Register<PlayerCounterActiveState, NPCCounterActiveState>(StateID::COUNTER_ACTIVE_STATE);
-    Register<PlayerDashAtkState, NPCDashAtkState>(StateID::DASH_ATTACK_STATE);
+    Register<CounterState>(StateID::COUNTER_STATE);
+    Register<CounterActiveState>(StateID::COUNTER_ACTIVE_STATE);
+    Register<DashAtkState>(StateID::DASH_ATTACK_STATE);
     for (StateID step : {StateID::ATTACK_COMBO_0_STATE, StateID::ATTACK_COMBO_1_STATE,
                          StateID::ATTACK_COMBO_2_STATE, StateID::ATTACK_COMBO_3_STATE}) {
-        Register<PlayerAtkComboState, NPCAtkComboState>(step);
+        Register<AtkComboState>(step);
     }
-    Register<PlayerAtkStrongState, NPCAtkStrongState>(StateID::ATTACK_STRONG_STATE);
+    Register<AtkStrongState>(StateID::ATTACK_STRONG_STATE);
 }
 
 }  // namespace auraduel

@@ -133,6 +133,7 @@ struct Rig {
         npc->maxKI = 100.0f;
         npc->SetKI(50.0f);
         bot = go->AddComponent<BOTControl>();
+        bot->settingTable = IngameGlobalSetting::I();
         npc->botControl = bot;
         bot->InitData(npc);
         bot->botParam = QuietSetting();

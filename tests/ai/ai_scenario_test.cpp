@@ -10,7 +10,6 @@
 
 #include "ai/bot_control.h"
 #include "fighter/fighter_harness.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::testing {
 namespace {
@@ -25,7 +24,6 @@ FighterHarness::Options AtLevel(int level, uint64_t seed = 1, GameMode mode = Ga
     o.seed = seed;
     o.gameMode = mode;
     o.beforeFighters = [level](FighterHarness& h) {
-        RegisterSkillStates();  // the melee and counter states of both fighters
         const auto pushData = h.settings->pushData;  // the harness's push kinds stay
         ASSERT_TRUE(h.settings->ReadJson(AiLevels(), "ai/ingame_global_setting.json"));
         h.settings->pushData = pushData;
@@ -44,7 +42,7 @@ struct Frame {
 std::vector<Frame> RunBattle(FighterHarness& h, int frames, const char* script = nullptr) {
     if (script) h.PlayScript(script);
     std::vector<Frame> out;
-    BOTControl* bot = h.npc->botControl;
+    BOTControl* bot = h.bot;
     for (int i = 0; i < frames; ++i) {
         h.Step(1);
         out.push_back({h.npc->currentStateID(), h.npc->transform().position(), bot->currentTask,
@@ -58,7 +56,7 @@ std::vector<Frame> RunBattle(FighterHarness& h, int frames, const char* script =
 TEST(AiScenario, TrainingOpponentStandsIdleWhateverThePlayerDoes) {
     FighterHarness h(AtLevel(4, 3, GameMode::TRANING));
     ASSERT_NE(h.npc, nullptr);
-    BOTControl* bot = h.npc->botControl;
+    BOTControl* bot = h.bot;
     ASSERT_NE(bot, nullptr);
     EXPECT_TRUE(bot->_isTranningMode);
     // Walk up to it and stand next to it, then fly around it.
@@ -81,7 +79,7 @@ TEST(AiScenario, TrainingOpponentStandsIdleWhateverThePlayerDoes) {
 TEST(AiScenario, LevelTwoApproachesAndAttacksAStandingPlayer) {
     FighterHarness h(AtLevel(2));
     ASSERT_NE(h.npc, nullptr);
-    const BOTSetting& param = h.npc->botControl->botParam;
+    const BOTSetting& param = h.bot->botParam;
     EXPECT_FLOAT_EQ(param.melee_range, AiLevels()["botSettingData"][2]["melee_range"].get<float>());
     const std::vector<Frame> f = RunBattle(h, 900);
 
@@ -107,7 +105,7 @@ TEST(AiScenario, LevelTwoApproachesAndAttacksAStandingPlayer) {
 // The real hit state of the computer fighter cancels a pending delayed change and the task.
 TEST(AiScenario, AHitCancelsThePendingFollowUp) {
     FighterHarness h(AtLevel(2));
-    BOTControl* bot = h.npc->botControl;
+    BOTControl* bot = h.bot;
     h.Step(1);
     bot->currentTask = TaskIndex::WantToAtk;
     bot->StartDelayedChange(StateID::ATTACK_COMBO_0_STATE, 0.1f);

@@ -212,6 +212,7 @@ TEST(BotInitData, TakesTheLevelsRecordAndTheTrainingFlag) {
     Rig rig;
     const nlohmann::json settings = ReadFixture("ingame_global_setting.json");
     ASSERT_TRUE(IngameGlobalSetting::I()->ReadJson(settings, "ai/ingame_global_setting.json"));
+    rig.bot->settingTable = IngameGlobalSetting::I();  // what the battle hands over
     for (int level = 0; level < kBotLevelCount; ++level) {
         GameManager::I()->enemyAILv = level;
         GameManager::I()->gameMode = level == 4 ? GameMode::TRANING : GameMode::VERSUS;

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "battle/demo_autopilot.h"
-#include "battle/fighter_effect_spam.h"
 #include "battle/in_game_gui.h"
 #include "battle_test_util.h"
+#include "fx/fighter_effect_spam.h"
 #include "services/game_manager.h"
 #include "support/alloc_counter.h"
 
@@ -148,7 +148,9 @@ void CollectEffects(const nlohmann::json& j, std::vector<std::string>& out) {
 TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
     BattleRunner::Settings s;
     s.pilot = BattleRunner::Pilot::Demo;
-    s.seed = 2;
+    // A seed whose match lands both kinds of hit on both fighters within its first minute (in
+    // seed 2's the computer's blocks catch every hard hit since hits resolve after both moved).
+    s.seed = 6;
     Start(s);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(runner->Step());  // built
     // What the effect pool preloads: every effect each fighter's asset names, made once...

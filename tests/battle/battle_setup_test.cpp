@@ -143,8 +143,9 @@ TEST_F(BattleSetupTest, TheOpeningHandsOverAfterFourAndAHalfSeconds) {
     for (int frame = 1; frame <= kOpeningFrames + 5; ++frame) {
         runner->Step();
         const double elapsed = runtime->clock().time - start;
-        if (readyFrame < 0 && gui->readyFxCalls > 0) readyFrame = frame;
-        if (fightFrame < 0 && gui->fightFxCalls > 0) fightFrame = frame;
+        // Headless the banners grow at once (no tweens), so each shows from its first frame.
+        if (readyFrame < 0 && gui->readyImg->transform().localScale().x > 0) readyFrame = frame;
+        if (fightFrame < 0 && gui->fightImg->transform().localScale().x > 0) fightFrame = frame;
         if (!m.isFightStarted) {
             EXPECT_LT(elapsed, 4.5) << "frame " << frame;
             EXPECT_EQ(m.playerP1->currentStateID(), StateID::NULL_STATE);
@@ -194,10 +195,8 @@ TEST_F(BattleSetupTest, TheEndOfTheBattleRunsTheBannerAndTheClosingSequence) {
     EXPECT_TRUE(m.npcP2->IsDead());
     EXPECT_TRUE(m.isBattleEnd);
     EXPECT_TRUE(m.isPlayerWin);
-    EXPECT_EQ(gui->winFxCalls, 1);
-    EXPECT_EQ(gui->loseFxCalls, 0);
-    EXPECT_EQ(gui->actEndFightCalls, 1);
-    EXPECT_TRUE(gui->lastActEndFightPlayerWin);
+    EXPECT_TRUE(gui->koImg->activeSelf()) << "the knock-out banner, before the result";
+    EXPECT_FALSE(gui->loseImg->activeSelf());
     EXPECT_FALSE(gui->pauseBtn->activeSelf());
     EXPECT_EQ(m.playerP1->currentStateID(), StateID::WIN_STATE);
 

@@ -9,16 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
-#include "battle/hud_components.h"
 #include "battle/in_game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
 #include "fighter/base_character.h"
-#include "fighter/fighter_components.h"
+#include "game/register_game.h"
 #include "services/config_data_manager.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::testing {
 
@@ -30,10 +27,7 @@ class BattleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        RegisterFighterComponents();
-        RegisterHudComponents();
-        RegisterBattleDataComponents();
-        RegisterSkillStates();
+        RegisterGame();
         ClearTables();
         runtime = std::make_unique<engine::Runtime>();
         runtime->SetFixedStep(kStep);

@@ -270,11 +270,6 @@ TEST(CameraTransitions, OneFighterAndBackToBoth) {
         rig.Step(kSettle);
         EXPECT_NEAR(rig.position().x, -150, kEps);
         EXPECT_NEAR(rig.position().y, std::max(-175.0f, -300 + rig.halfHeight()), kEps);
-
-        EXPECT_EQ(rig.control->showTargetCalls, 1);
-        EXPECT_EQ(rig.control->showAllCalls, 1);
-        EXPECT_EQ(rig.control->showEndGameP1Calls, 1);
-        EXPECT_EQ(rig.control->showEndGameP2Calls, 1);
     }
 }
 

@@ -83,8 +83,6 @@ TEST(CameraShake, ACallDuringAShakeStartsItAfresh) {
     rig.control->ShakeShort();
     EXPECT_FLOAT_EQ(rig.shake->shakeAmount, 0.35f);
     EXPECT_FLOAT_EQ(rig.shake->shakeDuration, 0.15f);
-    EXPECT_EQ(rig.control->shakeNormalCalls, 1);
-    EXPECT_EQ(rig.control->shakeShortCalls, 1);
 }
 
 TEST(CameraShake, TheSameSeedShakesTheSameWay) {

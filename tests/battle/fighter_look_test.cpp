@@ -4,9 +4,9 @@
 
 #include <climits>
 
+#include "art/puppet_skin.h"
 #include "battle/in_game_manager.h"
 #include "battle_test_util.h"
-#include "engine/art/puppet_skin.h"
 #include "engine/render/sprite_renderer.h"
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
@@ -28,8 +28,8 @@ class FighterLookTest : public BattleTest {
         for (int frame = 0; frame < InGameManager::kSetupSteps; ++frame) runner->Step();
         ASSERT_TRUE(manager().playerP1 && manager().npcP2) << manager().setupError;
     }
-    static const engine::PuppetSkin* Skin(const BaseCharacter* f) {
-        return f->GetComponent<engine::PuppetSkin>();
+    static const auraduel::PuppetSkin* Skin(const BaseCharacter* f) {
+        return f->GetComponent<auraduel::PuppetSkin>();
     }
 };
 
@@ -38,12 +38,12 @@ TEST_F(FighterLookTest, EachFighterWearsItsOwnFormOnEveryPartBetweenStageAndSpar
     const std::pair<const BaseCharacter*, const char*> fighters[] = {{manager().playerP1, "mireth"},
                                                                      {manager().npcP2, "ryvan"}};
     for (const auto& [fighter, form] : fighters) {
-        const engine::PuppetSkin* skin = Skin(fighter);
+        const auraduel::PuppetSkin* skin = Skin(fighter);
         ASSERT_NE(skin, nullptr) << form;
         EXPECT_EQ(skin->form(), form);
         ASSERT_EQ(skin->dressed().size(), 7u) << form;
         int lowest = INT_MAX, highest = INT_MIN;
-        for (const engine::PuppetSkin::Dressed& d : skin->dressed()) {
+        for (const auraduel::PuppetSkin::Dressed& d : skin->dressed()) {
             ASSERT_NE(d.renderer->sprite(), nullptr) << form << " " << d.part;
             // The scenery is on sorting layer -1; the fighters share layer 0 with the effects.
             EXPECT_EQ(d.renderer->sortingLayer(), 0) << form << " " << d.part;
@@ -59,7 +59,7 @@ TEST_F(FighterLookTest, EachFighterWearsItsOwnFormOnEveryPartBetweenStageAndSpar
 TEST_F(FighterLookTest, AChangeOfFormRedressesTheSameRenderers) {
     Build(10000000, 13000000);
     BaseCharacter* player = manager().playerP1;
-    const engine::PuppetSkin* skin = Skin(player);
+    const auraduel::PuppetSkin* skin = Skin(player);
     ASSERT_NE(skin, nullptr);
     engine::SpriteRenderer* head = skin->RendererOf("Head");
     ASSERT_NE(head, nullptr);

@@ -8,7 +8,6 @@
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
 #include "services/data_manager.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::testing {
 namespace {
@@ -20,10 +19,7 @@ FighterHarness::Options Shipped() {
     o.npcInfo = "mireth";
     o.p1Spawn = {-30.0f, FighterHarness::kGroundY, 0.0f};
     o.p2Spawn = {30.0f, FighterHarness::kGroundY, 0.0f};
-    o.beforeFighters = [](FighterHarness&) {
-        RegisterSkillStates();
-        DataManager::I()->SetIsSoundOn(true);
-    };
+    o.beforeFighters = [](FighterHarness&) { DataManager::I()->SetIsSoundOn(true); };
     return o;
 }
 

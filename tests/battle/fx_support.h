@@ -11,10 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/audio_handle.h"
-#include "battle/character_outline.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
 #include "common/game_config.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -24,6 +20,11 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "fx/audio_handle.h"
+#include "fx/character_outline.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
+#include "game/register_game.h"
 
 namespace auraduel::fxtest {
 
@@ -54,7 +55,7 @@ struct FxWorld {
     FxWorld() {
         runtime.SetFixedStep(kStep);
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        RegisterEffectComponents();
+        RegisterGame();
         auto atlas = std::make_shared<engine::SpriteAtlas>("effects");
         for (const std::string& n : CatalogEffectSprites()) atlas->Add(SquareSprite(n, 8));
         engine::SpriteLibrary::Instance().RegisterAtlas(atlas);

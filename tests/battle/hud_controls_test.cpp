@@ -3,7 +3,7 @@
 // meaning it does not respond either.
 #include <gtest/gtest.h>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/device_events.h"
 #include "engine/input/input_service.h"
 #include "engine/input/touch_controls_source.h"
@@ -16,8 +16,9 @@ namespace {
 class HudControlsTest : public ::testing::Test {
   protected:
     HudControlsTest() {
-        input.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
-        touch = &input.AddSource<engine::TouchControlsSource>();
+        input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+        touch =
+            &input.AddSource<engine::TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
     }
 
     engine::Vector2 CentreOf(std::string_view control) const {
@@ -46,10 +47,10 @@ class HudControlsTest : public ::testing::Test {
 
 TEST_F(HudControlsTest, DrawsTheStickAndEverySevenButtonsOfTheLayout) {
     const auto& views = hud.handle->controls();
-    ASSERT_EQ(views.size(), 1u + engine::kDefaultTouchButtons.size());
+    ASSERT_EQ(views.size(), 1u + auraduel::kDefaultTouchButtons.size());
     EXPECT_TRUE(views[0].control.empty());  // the stick
     EXPECT_NE(hud.handle->stickKnob(), nullptr);
-    for (std::string_view name : engine::kDefaultTouchButtons) {
+    for (std::string_view name : auraduel::kDefaultTouchButtons) {
         SCOPED_TRACE(std::string(name));
         const InputGUIHandle::ControlView* v = hud.handle->FindControl(name);
         ASSERT_NE(v, nullptr);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/device_events.h"
 #include "engine/input/input_service.h"
 #include "engine/input/touch_controls_source.h"
@@ -74,8 +74,9 @@ TEST(HudGolden, MidFight) {
     engine::UISystem ui(hud.runtime, &render);
 
     engine::InputService input;
-    input.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
-    auto& touch = input.AddSource<engine::TouchControlsSource>();
+    input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+    auto& touch =
+        input.AddSource<engine::TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
     hud.handle->SetTouchControls(&touch);
     hud.handle->EnableTransform(true);
     touch.OnInputEvent(engine::InputEvent::PointerDown(1, {1150, 600}));  // ATK held

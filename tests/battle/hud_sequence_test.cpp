@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/battle_screens.h"
 #include "battle/camera_control.h"
 #include "battle/hud_input.h"
 #include "battle/in_game_manager.h"
@@ -50,7 +51,6 @@ TEST(HudBanners, ReadyPunchesInHoldsAndShrinksAway) {
     HudScene hud;
     engine::GameObject* ready = hud.gui->readyImg;
     hud.gui->ExcuteReadyFX();
-    EXPECT_EQ(hud.gui->readyFxCalls, 1);
     hud.Step(4);
     EXPECT_GT(HudScene::ScaleOf(ready), 0.3f);
     EXPECT_LT(HudScene::ScaleOf(ready), 1.0f);
@@ -100,8 +100,6 @@ TEST(HudBanners, TheKnockOutZoomsInThenGivesWayToTheResult) {
         } else {
             gui.ExcuteLoseFX();
         }
-        EXPECT_EQ(gui.winFxCalls, isWin ? 1 : 0);
-        EXPECT_EQ(gui.loseFxCalls, isWin ? 0 : 1);
         // Shown at once, large, for a second.
         EXPECT_TRUE(gui.koImg->activeSelf());
         const float big = HudScene::ScaleOf(gui.koImg);
@@ -127,42 +125,62 @@ TEST(HudBanners, TheKnockOutZoomsInThenGivesWayToTheResult) {
     }
 }
 
+// A camera that remembers which fighter the closing sequence framed, in order.
+struct FramingCamera : CameraControl {
+    std::vector<int> framed;  // 1: the player, 2: the computer
+    void ShowEndGameP1() override { framed.push_back(1); }
+    void ShowEndGameP2() override { framed.push_back(2); }
+};
+
+// The battle's screens as the HUD asks for them.
+struct ScreensProbe : BattleScreens {
+    int pauseShown = 0;
+    int rewardShown = 0;
+    void ShowPauseScreen() override { ++pauseShown; }
+    void ShowRewardScreen() override { ++rewardShown; }
+};
+
 TEST(HudClosing, FramesTheLoserUntilItLandsThenTheWinnerThenOpensTheReward) {
     for (bool playerWins : {true, false}) {
         SCOPED_TRACE(playerWins ? "player wins" : "computer wins");
         HudScene hud;
         InGameGUI& gui = *hud.gui;
-        auto* cam = engine::GameObject::Create("INGAME_CAM")->AddComponent<CameraControl>();
-        InGameManager::I()->camControl = cam;
-        int& loserCalls = playerWins ? cam->showEndGameP2Calls : cam->showEndGameP1Calls;
-        int& winnerCalls = playerWins ? cam->showEndGameP1Calls : cam->showEndGameP2Calls;
+        auto* cam = engine::GameObject::Create("INGAME_CAM")->AddComponent<FramingCamera>();
+        InGameManager* manager = InGameManager::I();
+        manager->camControl = cam;
+        manager->gui = &gui;
+        ScreensProbe screens;
+        manager->screens = &screens;
+        gui.manager = manager;
+        const int loser = playerWins ? 2 : 1;
+        const int winner = playerWins ? 1 : 2;
         gui.pauseBtn->SetActive(true);
 
         gui.ActEndFight(playerWins);
         EXPECT_FALSE(gui.pauseBtn->activeSelf());
-        EXPECT_EQ(loserCalls, 1);
-        EXPECT_EQ(winnerCalls, 0);
+        EXPECT_EQ(cam->framed, (std::vector<int>{loser}));
 
         // However long the loser takes to land, nothing moves on.
         hud.StepSeconds(10.0);
-        EXPECT_EQ(winnerCalls, 0);
+        EXPECT_EQ(cam->framed, (std::vector<int>{loser}));
         EXPECT_FALSE(gui.isShowReward);
 
-        gui.startShowDeadOne = true;
+        manager->OnLoserAtRest();  // what the dead state reports once the body lies still
         const double landed = hud.Now();
         hud.StepSeconds(3.0 - kFrame);
-        EXPECT_EQ(winnerCalls, 0);
+        EXPECT_EQ(cam->framed, (std::vector<int>{loser}));
         hud.StepSeconds(2 * kFrame);
-        EXPECT_EQ(winnerCalls, 1);
-        EXPECT_EQ(loserCalls, 1);
+        EXPECT_EQ(cam->framed, (std::vector<int>{loser, winner}));
         while (!gui.isShowReward && hud.Now() - landed < 7.0) hud.Step();
         EXPECT_TRUE(gui.isShowReward);
+        EXPECT_EQ(screens.rewardShown, 1);
         EXPECT_GE(hud.Now() - landed, 6.0 - 1e-6);
         EXPECT_LT(hud.Now() - landed, 6.0 + 2 * kFrame);
         // The pause button never comes back.
         hud.StepSeconds(1.0);
         EXPECT_FALSE(gui.pauseBtn->activeSelf());
-        EXPECT_EQ(cam->showEndGameP1Calls + cam->showEndGameP2Calls, 2);
+        EXPECT_EQ(cam->framed.size(), 2u);
+        EXPECT_EQ(screens.rewardShown, 1);
     }
 }
 
@@ -185,14 +203,23 @@ TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     Pump pump(input);
     hud.runtime.AddSystem(&pump);
     InputManager::SetInputService(&input);
+    InGameManager* manager = InGameManager::I();
+    gui.manager = manager;
 
+    // The screen level of the battle's pause, after each action.
     std::vector<bool> events;
-    const auto id = InGameManager::OnPauseGame.Add([&](bool p) { events.push_back(p); });
+    bool last = false;
+    const auto note = [&] {
+        const bool now = manager->context().pause.IsScreenPaused();
+        if (now != last) events.push_back(now);
+        last = now;
+    };
     const auto press = [&] {
         pad.Hold(kPauseButton);
         hud.Step();
         pad.Release(kPauseButton);
         hud.Step();
+        note();
     };
 
     // Before the fight the button is hidden and the key does nothing.
@@ -203,6 +230,7 @@ TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     auto* button = gui.pauseBtn->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
     button->Click();
+    note();
     EXPECT_EQ(events, (std::vector<bool>{true}));
     EXPECT_TRUE(gui.isPaused);
     // The HUD itself keeps running while the battle is frozen.
@@ -217,14 +245,23 @@ TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     press();
     EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
     button->Click();
+    note();
     EXPECT_EQ(events, (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(gui.onPauseCalls, 4);
 
     gui.ActEndFight(true);
     press();
     EXPECT_EQ(events.size(), 4u);
 
-    InGameManager::OnPauseGame.Remove(id);
+    // With the battle's screens the button opens the pause screen instead, which pauses the
+    // battle itself as it walks in.
+    ScreensProbe screens;
+    manager->screens = &screens;
+    gui.pauseBtn->SetActive(true);
+    button->Click();
+    note();
+    EXPECT_EQ(screens.pauseShown, 1);
+    EXPECT_EQ(events.size(), 4u);
+
     InputManager::SetInputService(nullptr);
     hud.runtime.RemoveSystem(&pump);
 }
@@ -233,7 +270,7 @@ TEST(HudPause, TheKeyboardAndPadTablesAddThePauseControl) {
     const auto& keys = kBattleKeyBindings;
     EXPECT_EQ(keys.back().key, engine::KeyCode::Escape);
     EXPECT_EQ(keys.back().control, kPauseButton);
-    EXPECT_EQ(keys.size(), engine::kDefaultKeyBindings.size() + 1);
+    EXPECT_EQ(keys.size(), auraduel::kDefaultKeyBindings.size() + 1);
     EXPECT_EQ(kBattlePadBindings.back().button, engine::PadButton::Start);
     EXPECT_EQ(kBattlePadBindings.back().control, kPauseButton);
 }

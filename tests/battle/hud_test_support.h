@@ -15,6 +15,7 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/text.h"
+#include "game/register_game.h"
 
 namespace auraduel::testing {
 
@@ -26,7 +27,7 @@ class HudScene {
         runtime.SetFixedStep(kStep);
         runtime.AddSystem(&tweens);
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        RegisterHudComponents();
+        RegisterGame();
         gui = BuildBattleHud();
         handle = InputGUIHandle::I();
         runtime.Step();  // Awake and Start of the HUD

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "game/register_game.h"
 
 namespace auraduel::testing {
 namespace {
@@ -243,7 +244,7 @@ TEST_F(StageScenery, StageObjectMoveDriftsAndStartsOver) {
 }
 
 TEST_F(StageScenery, TemplatesSetTheSceneryFields) {
-    RegisterStageComponents();
+    RegisterGame();
     const nlohmann::json tree = nlohmann::json::parse(R"({
         "name": "Scenery",
         "components": [
@@ -274,7 +275,7 @@ TEST_F(StageScenery, TemplatesSetTheSceneryFields) {
 }
 
 TEST_F(StageScenery, ABadDirectionIsOneLogLineAndKeepsTheDefault) {
-    RegisterStageComponents();
+    RegisterGame();
     const nlohmann::json tree = nlohmann::json::parse(R"({
         "name": "Bad",
         "components": [{"type": "StageObjectMove", "moveDirection": "SIDEWAYS", "moveSpeed": 3}]

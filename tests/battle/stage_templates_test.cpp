@@ -23,6 +23,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "game/register_game.h"
 #include "services/config_data_manager.h"
 
 namespace auraduel::testing {
@@ -35,7 +36,7 @@ class StageTemplates : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        RegisterBattleDataComponents();
+        RegisterGame();
         runtime.SetFixedStep(1.0 / 45);
         maps = ConfigDataManager::LoadTable<ConfigBattleMap>();
         ASSERT_NE(maps, nullptr);

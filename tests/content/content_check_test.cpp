@@ -11,10 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/content_check.h"
+#include "content/content_check.h"
 #include "content/content_check_rules.h"
 #include "engine/resources/resources.h"
 #include "fighter/character_info.h"
+#include "game/register_game.h"
 
 using namespace auraduel;
 using nlohmann::json;
@@ -100,7 +101,7 @@ class ContentSet {
 
 class ContentCheckTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { content::RegisterGameForContentCheck(); }
+    static void SetUpTestSuite() { RegisterGame(); }
     void TearDown() override { engine::Resources::Instance().SetRoot(AURADUEL_ASSETS); }
 };
 

@@ -20,6 +20,7 @@
 #include "fighter/animation_index.h"
 #include "fighter/fighter_components.h"
 #include "fighter/fighter_harness.h"
+#include "game/register_game.h"
 
 using namespace auraduel;
 using namespace auraduel::content;
@@ -64,8 +65,7 @@ class FighterAnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-        RegisterFighterComponents();
-        RegisterBattleDataComponents();
+        RegisterGame();
         for (const char* path : {"Characters/PLAYER", "Characters/AI"}) {
             engine::GameObject* go = engine::Resources::Instance().Instantiate(path);
             ASSERT_NE(go, nullptr) << path;

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
 #include "fighter_test_util.h"
+#include "game/register_game.h"
 
 using namespace auraduel;
 using fighter_test::FixturePath;
@@ -177,7 +178,7 @@ TEST(MapInfoTest, RefusesAnUpsideDownBoxAndKeepsItsValues) {
 
 TEST(BattleDataTemplateTest, SettingsAndStageDataComeFromTemplates) {
     engine::Runtime rt;
-    RegisterBattleDataComponents();
+    RegisterGame();
     nlohmann::json settings = ReadJsonFile(FixturePath("ingame_global_setting.json"));
     settings["type"] = "IngameGlobalSetting";
     const nlohmann::json settingsTree = {{"name", "IngameGlobalSetting"},
@@ -213,7 +214,7 @@ TEST(BattleDataTemplateTest, SettingsAndStageDataComeFromTemplates) {
 
 TEST(BattleDataTemplateTest, ADamagedTemplateEntryIsReportedAndLeavesTheDefaults) {
     engine::Runtime rt;
-    RegisterBattleDataComponents();
+    RegisterGame();
     nlohmann::json settings = ReadJsonFile(FixturePath("ingame_global_setting.json"));
     settings["type"] = "IngameGlobalSetting";
     settings["botSettingData"][2]["melee_rate"] = "often";

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "battle/audio_handle.h"
 #include "engine/anim/animator.h"
 #include "fighter/animation_index.h"
+#include "fighter/battle_context.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
 #include "fighter/fighter_move_controller_2d.h"
+#include "fx/audio_handle.h"
 
 namespace auraduel::testing {
 namespace {
@@ -61,13 +63,13 @@ TEST(CoreFighterModel, HpAtZeroCallsOnDeadInsteadOfTheHpUpdate) {
     EXPECT_EQ(h.p1Hub->lastMaxHp, 3000);
     EXPECT_EQ(h.player->currentStateID(), StateID::DEAD_STATE);
     EXPECT_EQ(h.npc->currentStateID(), StateID::WIN_STATE);
-    EXPECT_EQ(h.manager->battleEndCalls, 1);
-    EXPECT_FALSE(h.manager->lastBattleEndIsWin);
-    EXPECT_EQ(h.gui->actEndFightCalls, 1);
-    EXPECT_FALSE(h.gui->lastActEndFightPlayerWin);
+    EXPECT_EQ(h.host.battleEnd, 1);
+    EXPECT_FALSE(h.host.lastBattleEndIsWin);
+    EXPECT_EQ(h.host.actEndFight, 1);
+    EXPECT_FALSE(h.host.lastActEndFightPlayerWin);
     // Dead for good: a second death changes nothing.
     h.player->SetHP(-10);
-    EXPECT_EQ(h.manager->battleEndCalls, 1);
+    EXPECT_EQ(h.host.battleEnd, 1);
 }
 
 TEST(CoreFighterModel, ComputerDeathIsAPlayerWin) {
@@ -76,8 +78,8 @@ TEST(CoreFighterModel, ComputerDeathIsAPlayerWin) {
     EXPECT_TRUE(h.npc->IsDead());
     EXPECT_EQ(h.npc->currentStateID(), StateID::DEAD_STATE);
     EXPECT_EQ(h.player->currentStateID(), StateID::WIN_STATE);
-    EXPECT_TRUE(h.manager->lastBattleEndIsWin);
-    EXPECT_TRUE(h.gui->lastActEndFightPlayerWin);
+    EXPECT_TRUE(h.host.lastBattleEndIsWin);
+    EXPECT_TRUE(h.host.lastActEndFightPlayerWin);
     EXPECT_EQ(h.p2Hub->lastCurrentHp, 0);
 }
 
@@ -133,9 +135,9 @@ TEST(CoreFighterModel, PauseByAFighterFreezesEverythingElse) {
     EXPECT_FALSE(h.npc->audioHandle->paused);
 }
 
-TEST(CoreFighterModel, PauseFromOutsideFreezesBothFightersAndSkipsTheirFrames) {
+TEST(CoreFighterModel, ThePauseScreenFreezesBothFightersAndSkipsTheirFrames) {
     FighterHarness h;
-    InGameManager::PauseGame(true);
+    h.context.pause.SetScreenPause(true);
     EXPECT_TRUE(h.player->_isPause);
     EXPECT_TRUE(h.npc->_isPause);
     const float x = h.player->transform().position().x;
@@ -143,33 +145,80 @@ TEST(CoreFighterModel, PauseFromOutsideFreezesBothFightersAndSkipsTheirFrames) {
     h.Step(5);
     EXPECT_FLOAT_EQ(h.player->transform().position().x, x);
     EXPECT_EQ(h.player->currentStateID(), StateID::IDLE_STATE);
-    InGameManager::PauseGame(false);
+    h.context.pause.SetScreenPause(false);
     h.Step(2);
     EXPECT_EQ(h.player->currentStateID(), StateID::MOVE_STATE);
 }
 
-TEST(CoreFighterModel, DisabledObjectsLeaveThePauseEventAndRejoinOnce) {
+// The levels combine: a fighter's freeze and the pause screen each hold the battle, and letting
+// go of one leaves the other in force.
+TEST(CoreFighterModel, PauseLevelsCombine) {
     FighterHarness h;
-    const size_t before = InGameManager::OnPauseGame.listenerCount();
-    h.npc->SetEnabled(false);
-    EXPECT_EQ(InGameManager::OnPauseGame.listenerCount(), before - 1);
-    InGameManager::PauseGame(true);
-    EXPECT_FALSE(h.npc->_isPause);
-    InGameManager::PauseGame(false);
-    h.npc->SetEnabled(true);
-    EXPECT_EQ(InGameManager::OnPauseGame.listenerCount(), before);
-    int pauses = 0;
-    const auto id = InGameManager::OnPauseGame.Add([&](bool) { ++pauses; });
-    InGameManager::PauseGame(true);
+    BattlePause& pause = h.context.pause;
+
+    // The screen over a freeze stops the freezing fighter too; the freeze's end under the screen
+    // resumes nothing.
+    h.player->PauseGame(true);
+    pause.SetScreenPause(true);
+    EXPECT_TRUE(h.player->_isPause);
     EXPECT_TRUE(h.npc->_isPause);
-    EXPECT_EQ(pauses, 1);
-    InGameManager::OnPauseGame.Remove(id);
+    h.player->PauseGame(false);
+    EXPECT_TRUE(h.player->_isPause);
+    EXPECT_TRUE(h.npc->_isPause);
+    EXPECT_FLOAT_EQ(h.npc->animator->speed, 0.0f);
+    pause.SetScreenPause(false);
+    EXPECT_FALSE(h.player->_isPause);
+    EXPECT_FALSE(h.npc->_isPause);
+
+    // The screen's resume leaves a running freeze in force: only its holder goes on.
+    h.player->PauseGame(true);
+    pause.SetScreenPause(true);
+    pause.SetScreenPause(false);
+    EXPECT_FALSE(h.player->_isPause);
+    EXPECT_TRUE(h.npc->_isPause);
+
+    // Two freezes: the battle goes on when both have let go; each holder runs meanwhile.
+    h.npc->PauseGame(true);
+    EXPECT_FALSE(h.player->_isPause);
+    EXPECT_FALSE(h.npc->_isPause);
+    h.player->PauseGame(false);
+    EXPECT_TRUE(h.player->_isPause) << "the computer still holds its freeze";
+    EXPECT_FALSE(h.npc->_isPause);
+    h.npc->PauseGame(false);
+    EXPECT_FALSE(h.player->_isPause);
+    EXPECT_FALSE(h.npc->_isPause);
+    EXPECT_FALSE(pause.AnyFreeze());
 }
 
-TEST(CoreFighterModel, NoHandlerOutlivesTheBattle) {
-    const size_t before = InGameManager::OnPauseGame.listenerCount();
-    { FighterHarness h; }
-    EXPECT_EQ(InGameManager::OnPauseGame.listenerCount(), before);
+TEST(CoreFighterModel, DisabledObjectsStopListeningToThePauseAndRejoinOnce) {
+    FighterHarness h;
+    BattlePause& pause = h.context.pause;
+    const size_t before = pause.listenerCount();
+    h.npc->SetEnabled(false);
+    EXPECT_EQ(pause.listenerCount(), before - 1);
+    pause.SetScreenPause(true);
+    EXPECT_FALSE(h.npc->_isPause);
+    pause.SetScreenPause(false);
+    h.npc->SetEnabled(true);
+    h.npc->SetEnabled(true);
+    EXPECT_EQ(pause.listenerCount(), before);
+    pause.SetScreenPause(true);
+    EXPECT_TRUE(h.npc->_isPause);
+}
+
+TEST(CoreFighterModel, AFighterThatOutlivesItsBattleReadsNoBattle) {
+    FighterHarness h;
+    auto battle = std::make_unique<BattleContext>();
+    h.npc->JoinBattle(battle.get());
+    EXPECT_TRUE(battle->pause.IsListening(h.npc));
+    EXPECT_FALSE(h.context.pause.IsListening(h.npc));
+    battle.reset();
+    EXPECT_EQ(h.npc->battle(), nullptr);
+    EXPECT_EQ(h.npc->battleHost(), nullptr);
+    // Without a battle the fighter still fights, and goes down without one.
+    h.npc->PauseGame(true);
+    h.Step(3);
+    h.npc->SetEnabled(false);
 }
 
 struct FacingCase {

@@ -2,11 +2,11 @@
 // landed hit, attack boxes, and the rush that touches an attacking opponent.
 #include <gtest/gtest.h>
 
-#include "battle/audio_handle.h"
-#include "battle/fighter_effect_spam.h"
 #include "fighter/check_atk_collider.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
+#include "fx/audio_handle.h"
+#include "fx/fighter_effect_spam.h"
 
 namespace auraduel::testing {
 namespace {
@@ -166,10 +166,10 @@ TEST(CoreHits, AHitWithAnAnimationShakesTheCamera) {
     Victim v;
     HitData hit = Record(HitType::NORMAL, HitDamageType::DAMAGE_BASE);
     v.h.npc->OnGetHit(&hit, {}, {1, 0, 0});
-    EXPECT_EQ(v.h.camera->shakeShortCalls, 0);
+    EXPECT_EQ(v.h.host.shakeShort, 0);
     hit.hitAnimation = HitAnimation::HIT_UP;
     v.h.npc->OnGetHit(&hit, {}, {1, 0, 0});
-    EXPECT_EQ(v.h.camera->shakeShortCalls, 1);
+    EXPECT_EQ(v.h.host.shakeShort, 1);
 }
 
 // --- The attacker's side -------------------------------------------------------------------

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle/input_gui_handle.h"
-#include "services/data_manager.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
+#include "services/data_manager.h"
 
 namespace auraduel::testing {
 namespace {
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoreInputStick,
 TEST(CoreInput, PressedFieldsLastOneFrameHeldFieldsLastWhileHeld) {
     FighterHarness h;
     Install(h.player, StateID::IDLE_STATE);
-    InputGUIHandle::I()->EnableTransform(true);  // a form that may transform: the button shows
+    h.host.EnableTransform(true);  // a form that may transform: the button shows
     const std::vector<std::string> pressed = {"ATK", "KI", "TELEPORT", "TRANSFORM_POWER",
                                               "SPECIAL"};
     for (const std::string& b : pressed) h.pad->Hold(b);
@@ -59,7 +59,7 @@ TEST(CoreInput, PressedFieldsLastOneFrameHeldFieldsLastWhileHeld) {
 TEST(CoreInput, NoServiceReadsAsReleased) {
     FighterHarness h;
     Install(h.player, StateID::IDLE_STATE);
-    InputGUIHandle::I()->EnableTransform(true);  // a form that may transform: the button shows
+    h.host.EnableTransform(true);  // a form that may transform: the button shows
     h.pad->Hold("BLOCK");
     h.pad->SetAxis("Horizontal", 1);
     InputManager::SetInputService(nullptr);
@@ -98,7 +98,7 @@ TEST_P(CoreDecision, FirstMatchingRowDecides) {
     }
     h.player->SetKI(c.fullKi ? 100.0f : 10.0f);
     h.player->canPowerUp = c.canPowerUp;
-    InputGUIHandle::I()->EnableTransform(true);  // the transform button shows
+    h.host.EnableTransform(true);  // the transform button shows
     if (c.from == StateID::MOVE_STATE) {
         h.pad->SetAxis("Horizontal", 1);
         h.Step(2);  // into the move state and flying
@@ -288,7 +288,7 @@ TEST(CoreInput, TheTransformButtonShowsWhetherThePlayerCanTransform) {
     o.beforeFighters = [](FighterHarness&) { DataManager::I()->saveData.unlockCharacter = {12}; };
     FighterHarness unlocked(o);
     EXPECT_TRUE(unlocked.player->canTransform);
-    EXPECT_TRUE(InputGUIHandle::I()->transformEnabled);
+    EXPECT_TRUE(unlocked.host.transformEnabled);
 }
 
 }  // namespace

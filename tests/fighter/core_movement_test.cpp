@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
 #include "engine/anim/animator.h"
 #include "fighter/animation_index.h"
 #include "fighter/core_test_states.h"
@@ -13,6 +11,8 @@
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/move_state.h"
 #include "fighter/push_move_state.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 
 namespace auraduel::testing {
 namespace {
@@ -168,7 +168,7 @@ TEST(CoreMovement, ThePushMoveSlowsProportionallyAndEndsInIdleWithoutContact) {
     auto* state = dynamic_cast<PushMoveState*>(h.player->currentState);
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(h.player->ghostEffect->isActive);
-    EXPECT_EQ(h.camera->shakeShortCalls, 1);
+    EXPECT_EQ(h.host.shakeShort, 1);
     h.Step(1);
     EXPECT_FLOAT_EQ(state->_pushSpeed, 843.75f);  // 1000 - 5 x 1000 x 1/32
     // pushTime 0.4 s: the clock passes it in the 13th frame (0.40625 s).

@@ -57,7 +57,7 @@ TEST(CorePower, WhoMayTransform) {
         FighterHarness h;                  // nothing unlocked
         EXPECT_TRUE(h.npc->canTransform);  // the computer needs no unlock
         EXPECT_FALSE(h.player->canTransform);
-        EXPECT_FALSE(InputGUIHandle::I()->transformEnabled);
+        EXPECT_FALSE(h.host.transformEnabled);
         auto info = std::make_shared<CharacterInfo>(*h.npc->levelPowerInfo);
         info->transformLevel = 0;
         h.npc->levelPowerInfo = info;

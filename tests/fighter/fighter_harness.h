@@ -1,9 +1,10 @@
 #pragma once
 // A headless battle for fighter tests: a runtime at a fixed 1/45 s step, a stage box, the battle
-// settings, the HUD panels, a camera stand-in, and the two fighters built from the templates
+// settings, the HUD panels, a battle context whose host records what the fighters ask of the
+// camera and the flow (RecordingHost), and the two fighters built from the templates
 // "Characters/PLAYER" and "Characters/AI" exactly as battle setup builds them (instantiate,
-// InitFighter, place on the spawn point, link as opponents). The player reads a virtual pad and
-// any input scripts added with PlayScript. See docs/fighter.md ("Test harness").
+// join the battle, InitFighter, place on the spawn point, link as opponents). The player reads a
+// virtual pad and any input scripts added with PlayScript. See docs/fighter.md ("Test harness").
 //
 //   FighterHarness h;                       // fighters in IDLE_STATE, on the ground, facing
 //   h.pad->SetAxis("Horizontal", 1);
@@ -20,31 +21,74 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/camera_control.h"
+#include "ai/bot_control.h"
 #include "battle/hub.h"
-#include "battle/hud_components.h"
-#include "battle/in_game_gui.h"
-#include "battle/in_game_manager.h"
 #include "battle/ingame_global_setting.h"
 #include "battle/map_info.h"
-#include "battle/stage_components.h"
+#include "common/game_controls.h"
 #include "common/game_enums.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/input/default_touch_controls.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/virtual_pad.h"
 #include "engine/resources/resources.h"
-#include "fighter/fighter_components.h"
+#include "fighter/battle_context.h"
+#include "fighter/battle_host.h"
+#include "fighter/character_info.h"
 #include "fighter/input_manager.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
+#include "game/register_game.h"
 #include "services/config_data_manager.h"
 #include "services/game_manager.h"
 
 namespace auraduel::testing {
+
+// The battle around the harness's fighters: the panels and push records they ask for, and a
+// record of what they asked of the camera and the match (counts and last values).
+class RecordingHost : public BattleHost {
+  public:
+    Hub* p1Hub = nullptr;
+    Hub* p2Hub = nullptr;
+    const IngameGlobalSetting* settings = nullptr;
+
+    int shakeNormal = 0;
+    int shakeShort = 0;
+    int showTarget = 0;
+    float lastShowTargetRotation = 0.0f;
+    int showAll = 0;
+    bool transformEnabled = false;
+    int battleEnd = 0;
+    bool lastBattleEndIsWin = false;
+    int actEndFight = 0;
+    bool lastActEndFightPlayerWin = false;
+    bool loserAtRest = false;
+
+    void ShakeNormal() override { ++shakeNormal; }
+    void ShakeShort() override { ++shakeShort; }
+    void ShowTarget(engine::Transform*, float rotation) override {
+        ++showTarget;
+        lastShowTargetRotation = rotation;
+    }
+    void ShowAll() override { ++showAll; }
+    FighterHud* PanelOf(TEAM team) override { return team == TEAM::BLUE ? p1Hub : p2Hub; }
+    void EnableTransform(bool isEnable) override { transformEnabled = isEnable; }
+    bool IsTransformEnabled() const override { return transformEnabled; }
+    void BattleEnd(bool isWin) override {
+        ++battleEnd;
+        lastBattleEndIsWin = isWin;
+    }
+    void ActEndFight(bool isPlayerWin) override {
+        ++actEndFight;
+        lastActEndFightPlayerWin = isPlayerWin;
+    }
+    void OnLoserAtRest() override { loserAtRest = true; }
+    PushData GetMoveData(PushType type) const override {
+        return settings ? settings->GetMoveData(type) : PushData{};
+    }
+};
 
 // Samples the input service at the start of every frame, before any component runs.
 class InputPump : public engine::FrameSystem {
@@ -88,14 +132,12 @@ class FighterHarness {
         runtime.SetFixedStep(kStep);
         runtime.AddSystem(&pump_);
         engine::Random::Global().Seed(options_.seed);
-        input.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
+        input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
         pad = &input.AddSource<engine::VirtualPad>();
         InputManager::SetInputService(&input);
 
         engine::Resources::Instance().SetRoot(options_.resourceRoot);
-        RegisterFighterComponents();
-        RegisterHudComponents();
-        RegisterStageComponents();
+        RegisterGame();
 
         savedPower_ = ConfigDataManager::configWarriorPower;
         savedBoss_ = ConfigDataManager::configBoss;
@@ -138,27 +180,21 @@ class FighterHarness {
         if (settings->botSettingData.empty()) settings->botSettingData.assign(5, BOTSetting{});
         game->enemyAILv = options_.aiLevel;
 
-        gui = InGameGUI::I();
         p1Hub = engine::GameObject::Create("P1Hub")->AddComponent<Hub>();
         p2Hub = engine::GameObject::Create("P2Hub")->AddComponent<Hub>();
-        gui->p1Hub = p1Hub;
-        gui->p2Hub = p2Hub;
-
-        manager = InGameManager::I();
-        camera = engine::GameObject::Create("INGAME_CAM")->AddComponent<CameraControl>();
-        manager->camControl = camera;
-        manager->currentMap = map;
+        host.p1Hub = p1Hub;
+        host.p2Hub = p2Hub;
+        host.settings = settings;
+        context.host = &host;
 
         if (options_.beforeFighters) options_.beforeFighters(*this);
 
         player = Build<PlayerControl>("Characters/PLAYER", options_.playerInfo, options_.p1Spawn);
         npc = Build<NpcControl>("Characters/AI", options_.npcInfo, options_.p2Spawn);
-        manager->playerP1 = player;
-        manager->npcP2 = npc;
+        if (npc) bot = npc->GetComponent<BOTControl>();
         if (player && npc) {
             player->opponent = npc;
             npc->opponent = player;
-            camera->SetCameraTarget(&player->transform(), &npc->transform());
         }
         if (options_.startFight && player && npc) {
             player->OnStartFight();
@@ -194,13 +230,14 @@ class FighterHarness {
     GameManager* game = nullptr;
     MapInfo* map = nullptr;
     IngameGlobalSetting* settings = nullptr;
-    InGameGUI* gui = nullptr;
     Hub* p1Hub = nullptr;
     Hub* p2Hub = nullptr;
-    InGameManager* manager = nullptr;
-    CameraControl* camera = nullptr;
+    RecordingHost host;
+    BattleContext context;
     PlayerControl* player = nullptr;
     NpcControl* npc = nullptr;
+    // The computer fighter's AI (its botControl, as the AI's own class).
+    BOTControl* bot = nullptr;
 
   private:
     template <class Fighter>
@@ -209,7 +246,9 @@ class FighterHarness {
         if (!go) return nullptr;
         Fighter* f = go->GetComponent<Fighter>();
         if (!f) return nullptr;
-        f->InitFighter(InGameManager::LoadCharacterInfo(infoName));
+        f->JoinBattle(&context);
+        if (auto* bot = go->GetComponent<BOTControl>()) bot->settingTable = settings;
+        f->InitFighter(LoadCharacterInfo(infoName));
         go->transform().SetPosition(spawn);
         return f;
     }

@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
 #include "fighter/character_info.h"
+#include "game/register_game.h"
 #include "services/config_tables.h"
 
 using namespace auraduel;
@@ -152,7 +153,7 @@ TEST_F(ShippedAssetsTest, EveryWrittenFormIsCompleteAndConsistentWithTheTables) 
 
 TEST_F(ShippedAssetsTest, BattleSettingsAndTheTestStageLoadAsTemplates) {
     engine::Runtime rt;
-    RegisterBattleDataComponents();
+    RegisterGame();
     engine::LogCapture log;
     engine::GameObject* settings =
         engine::Resources::Instance().Instantiate("InGame/IngameGlobalSetting");

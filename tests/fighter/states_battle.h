@@ -11,19 +11,18 @@
 #include <string>
 
 #include "ai/bot_control.h"
-#include "battle/audio_handle.h"
-#include "battle/character_outline.h"
-#include "battle/fighter_effect_spam.h"
-#include "battle/ghost_effect.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "fighter/animation_index.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
 #include "fighter/fighter_move_controller_2d.h"
+#include "fx/audio_handle.h"
+#include "fx/character_outline.h"
+#include "fx/fighter_effect_spam.h"
+#include "fx/ghost_effect.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::testing {
 
@@ -83,7 +82,6 @@ class StatesBattle {
 
   private:
     static Options Prepare(Options o) {
-        RegisterSkillStates();
         auto before = std::move(o.beforeFighters);
         o.beforeFighters = [before](FighterHarness& harness) {
             harness.settings->pushData = {

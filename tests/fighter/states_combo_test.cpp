@@ -197,7 +197,7 @@ TEST(StatesCombo, LungeStopsForGoodAtTheFirstLandedHit) {
     // A later block report clears the hit flag, and the lunge stays stopped either way.
     const AtkStateParam blocked(false, true);
     b.h.player->currentState->RefreshState(&blocked);
-    auto* step = dynamic_cast<AtkComboCore*>(b.h.player->currentState);
+    auto* step = dynamic_cast<PlayerAtkComboState*>(b.h.player->currentState);
     ASSERT_NE(step, nullptr);
     EXPECT_FALSE(step->_isHitOP);
     EXPECT_TRUE(step->_isHitBlock);
@@ -245,14 +245,14 @@ class StatesComboBlock : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(StatesComboBlock, BlockStopsOnlyHitsThatCannotBreakIt) {
     const BlockCase& c = GetParam();
     StatesBattle b;
-    b.h.npc->botControl->blockTime = 2.0f;
+    b.h.bot->blockTime = 2.0f;
     b.h.npc->ChangeState(StateID::BLOCK_STATE);
     StartCombo(b);
     const int hp = StatesBattle::Hp(b.h.npc);
     StatesBattle::Strike(b.h.player, c.record);
     EXPECT_EQ(b.h.npc->currentStateID(), c.victimState);
     EXPECT_EQ(hp - StatesBattle::Hp(b.h.npc), c.hpLoss);
-    auto* step = dynamic_cast<AtkComboCore*>(b.h.player->currentState);
+    auto* step = dynamic_cast<PlayerAtkComboState*>(b.h.player->currentState);
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->_isHitBlock, c.attackerSawBlock);
     EXPECT_EQ(step->_isHitOP, !c.attackerSawBlock);

@@ -18,8 +18,8 @@ TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
     b.h.player->SetHP(0);
     ASSERT_EQ(b.h.player->currentStateID(), StateID::DEAD_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::FALL));
-    EXPECT_FALSE(b.h.gui->startShowDeadOne);
-    auto* dead = dynamic_cast<DeadCore*>(b.h.player->currentState);
+    EXPECT_FALSE(b.h.host.loserAtRest);
+    auto* dead = dynamic_cast<PlayerDeadState*>(b.h.player->currentState);
     ASSERT_NE(dead, nullptr);
     b.Step(9);
     // Flung backwards at 500, the drift decaying by 300/s^2; gravity 900/s^2.
@@ -32,7 +32,7 @@ TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::DEAD));
     EXPECT_EQ(b.h.player->effectSpam->groundSmashFxCalls, 1);
     EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
-    EXPECT_TRUE(b.h.gui->startShowDeadOne);
+    EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_TRUE(dead->startShowDeadOne);
     // Dead for good: nothing moves it on, and no state change is accepted.
     b.h.player->ChangeState(StateID::IDLE_STATE);
@@ -47,7 +47,7 @@ TEST(StatesEnd, DeathOnTheGroundLiesDownAtOnce) {
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
     EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
     EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
-    EXPECT_TRUE(b.h.gui->startShowDeadOne);
+    EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_GE(b.h.npc->outlineEffect->disableCalls, 1);
     b.Step(10);
     EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);

@@ -30,13 +30,13 @@ TEST(StatesGuard, PlayerBlockStopsHitsWhileTheButtonIsHeld) {
 
 TEST(StatesGuard, ComputerBlockRunsFromTheLastBlockedHit) {
     StatesBattle b;
-    b.h.npc->botControl->blockTime = 0.5f;
+    b.h.bot->blockTime = 0.5f;
     b.h.npc->ChangeState(StateID::BLOCK_STATE);
     auto* block = dynamic_cast<NPCBlockState*>(b.h.npc->currentState);
     ASSERT_NE(block, nullptr);
     b.Step(9);
     EXPECT_NEAR(block->blockTime, 0.3f, 1e-4f);
-    b.h.npc->botControl->blockTime = 1.0f;
+    b.h.bot->blockTime = 1.0f;
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);
     EXPECT_FLOAT_EQ(block->blockTime, 1.0f);
     b.Step(44);
@@ -44,9 +44,9 @@ TEST(StatesGuard, ComputerBlockRunsFromTheLastBlockedHit) {
     b.Step(2);
     EXPECT_EQ(b.h.npc->currentStateID(), StateID::IDLE_STATE);
     // A shorter request later does not cut a longer remaining block.
-    b.h.npc->botControl->blockTime = 2.0f;
+    b.h.bot->blockTime = 2.0f;
     b.h.npc->ChangeState(StateID::BLOCK_STATE);
-    b.h.npc->botControl->blockTime = 0.1f;
+    b.h.bot->blockTime = 0.1f;
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);
     EXPECT_FLOAT_EQ(block->blockTime, 2.0f);
 }
@@ -63,7 +63,7 @@ TEST(StatesGuard, ShortChargePressFinishesTheWindUpWithoutKi) {
     b.Step();
     EXPECT_EQ(b.h.player->currentStateID(), StateID::IDLE_STATE);
     EXPECT_FLOAT_EQ(StatesBattle::Ki(b.h.player), 50.0f);
-    EXPECT_EQ(b.h.camera->shakeNormalCalls, 0) << "charging never started";
+    EXPECT_EQ(b.h.host.shakeNormal, 0) << "charging never started";
 }
 
 TEST(StatesGuard, ChargeFillsKiAfterTheWindUpAndStopsAtTheMaximum) {
@@ -74,7 +74,7 @@ TEST(StatesGuard, ChargeFillsKiAfterTheWindUpAndStopsAtTheMaximum) {
     ASSERT_EQ(b.h.player->currentStateID(), StateID::CHARGE_KI_STATE);
     // Wind-up frames 1..23, aura in frame 24, KI from frame 25: 2 s at 25 per second.
     b.Step(24);
-    EXPECT_EQ(b.h.camera->shakeNormalCalls, 1);
+    EXPECT_EQ(b.h.host.shakeNormal, 1);
     EXPECT_TRUE(b.h.player->effectSpam->auraShown);
     EXPECT_FLOAT_EQ(StatesBattle::Ki(b.h.player), 20.0f);
     b.Step(90);

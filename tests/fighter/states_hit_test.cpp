@@ -30,7 +30,7 @@ TEST_P(StatesHitTilt, PositivePushDirectionTiltsTheKnockBackUpwardsOnEitherSide)
     const engine::Vector3 before = b.h.npc->Position();
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_4);  // pushDirection 30
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
-    auto* hit = dynamic_cast<HitNormalCore*>(b.h.npc->currentState);
+    auto* hit = dynamic_cast<NPCHitNormalState*>(b.h.npc->currentState);
     ASSERT_NE(hit, nullptr);
     EXPECT_NEAR(hit->hitDirection.x, c.expectX, 1e-4f);
     EXPECT_NEAR(hit->hitDirection.y, c.expectY, 1e-4f);
@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, StatesHitTilt,
 
 TEST(StatesHit, StunEndsStrictlyAfterStunTimeAndANewHitRestartsIt) {
     StatesBattle b;
-    b.h.npc->botControl->currentTask = TaskIndex::WantToAtk;
+    b.h.bot->currentTask = TaskIndex::WantToAtk;
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);  // stun 0.5 s
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
-    EXPECT_EQ(b.h.npc->botControl->currentTask, TaskIndex::None) << "a hit cancels the plan";
+    EXPECT_EQ(b.h.bot->currentTask, TaskIndex::None) << "a hit cancels the plan";
     EXPECT_EQ(b.h.npc->ghostEffect->sortingOrder, kReelingSortingOrder);
     b.Step(15);
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);

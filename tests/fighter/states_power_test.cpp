@@ -65,7 +65,7 @@ TEST(StatesPower, TransformSwapsTheFormAndFreezesTheOpponent) {
     ASSERT_TRUE(b.h.player->canTransform) << "form 7 is unlocked";
     b.h.player->SetKI(80.0f);
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);  // the opponent reels
-    auto* npcHit = dynamic_cast<HitNormalCore*>(b.h.npc->currentState);
+    auto* npcHit = dynamic_cast<NPCHitNormalState*>(b.h.npc->currentState);
     ASSERT_NE(npcHit, nullptr);
     b.Step();
     const float npcClock = npcHit->_runStateTime;
@@ -86,9 +86,9 @@ TEST(StatesPower, TransformSwapsTheFormAndFreezesTheOpponent) {
     EXPECT_FLOAT_EQ(static_cast<float>(b.h.player->damage_base), 50.0f);
     EXPECT_TRUE(b.h.player->canPowerUp);
     EXPECT_FALSE(b.h.player->canTransform) << "the new form transforms no further";
-    EXPECT_FALSE(InputGUIHandle::I()->transformEnabled);
+    EXPECT_FALSE(b.h.host.transformEnabled);
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::TRANSFORM_PREPARE));
-    EXPECT_EQ(b.h.camera->showTargetCalls, 1);
+    EXPECT_EQ(b.h.host.showTarget, 1);
     EXPECT_TRUE(b.h.npc->_isPause);
 
     // The new form's timings: the animation after 0.5 s, the end after 1.5 s.
@@ -103,7 +103,7 @@ TEST(StatesPower, TransformSwapsTheFormAndFreezesTheOpponent) {
     b.Step();
     EXPECT_EQ(b.h.player->currentStateID(), StateID::IDLE_STATE);
     EXPECT_FALSE(b.h.npc->_isPause);
-    EXPECT_GE(b.h.camera->showAllCalls, 1);
+    EXPECT_GE(b.h.host.showAll, 1);
     b.Step();
     EXPECT_GT(npcHit->_runStateTime, npcClock);
 }

@@ -5,7 +5,7 @@
 //
 // The left stick moves the stick axes through a radial dead zone; the D-pad pushes them fully
 // (and wins over the stick on its axis). Buttons, D-pad and triggers map to controls through a
-// table (kDefaultPadBindings, documented in docs/input.md). A pad that is removed lets go of
+// table the game passes in. A pad that is removed lets go of
 // everything it held in the next frame. A press and release between two frames still holds the
 // button for one frame.
 #include <array>
@@ -26,22 +26,6 @@ struct PadBinding {
     BindingKind kind = BindingKind::Button;
 };
 
-// Face buttons for the moves, shoulders for the stances, the right trigger to transform.
-inline constexpr std::array<PadBinding, 12> kDefaultPadBindings{{
-    {PadButton::South, "ATK", BindingKind::Button},
-    {PadButton::East, "TELEPORT", BindingKind::Button},
-    {PadButton::West, "KI", BindingKind::Button},
-    {PadButton::North, "SPECIAL", BindingKind::Button},
-    {PadButton::LeftShoulder, "BLOCK", BindingKind::Button},
-    {PadButton::LeftTrigger, "BLOCK", BindingKind::Button},
-    {PadButton::RightShoulder, "CHARGE", BindingKind::Button},
-    {PadButton::RightTrigger, "TRANSFORM_POWER", BindingKind::Button},
-    {PadButton::DpadLeft, "Horizontal", BindingKind::AxisMinus},
-    {PadButton::DpadRight, "Horizontal", BindingKind::AxisPlus},
-    {PadButton::DpadDown, "Vertical", BindingKind::AxisMinus},
-    {PadButton::DpadUp, "Vertical", BindingKind::AxisPlus},
-}};
-
 struct GamepadOptions {
     std::string stickHorizontal = "Horizontal";
     std::string stickVertical = "Vertical";  // up is +1
@@ -54,7 +38,6 @@ class GamepadSource : public InputSource, public InputEventSink {
   public:
     static constexpr std::size_t kMaxPads = 8;
 
-    GamepadSource() : GamepadSource(kDefaultPadBindings) {}
     explicit GamepadSource(std::span<const PadBinding> bindings, GamepadOptions options = {});
 
     void SetBindings(std::span<const PadBinding> bindings);

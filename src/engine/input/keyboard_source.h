@@ -1,7 +1,6 @@
 #pragma once
-// The keyboard as an input source. Bindings are data (a table of key, control, kind), so a help
-// overlay can list them and a game can replace them; the default table is in
-// kDefaultKeyBindings and documented in docs/input.md.
+// The keyboard as an input source. Bindings are data (a table of key, control, kind) that the
+// game passes in, so a help overlay can list them and a player's own keys can replace them.
 //
 // A key pressed and released between two frames still holds its button for one frame, so a quick
 // tap is never lost. Two opposite keys of one axis held together cancel out (the axis reads 0).
@@ -23,28 +22,8 @@ struct KeyBinding {
     BindingKind kind = BindingKind::Button;
 };
 
-// Arrows and WASD move; the right hand plays the buttons from the home row up.
-inline constexpr std::array<KeyBinding, 15> kDefaultKeyBindings{{
-    {KeyCode::Left, "Horizontal", BindingKind::AxisMinus},
-    {KeyCode::Right, "Horizontal", BindingKind::AxisPlus},
-    {KeyCode::Down, "Vertical", BindingKind::AxisMinus},
-    {KeyCode::Up, "Vertical", BindingKind::AxisPlus},
-    {KeyCode::A, "Horizontal", BindingKind::AxisMinus},
-    {KeyCode::D, "Horizontal", BindingKind::AxisPlus},
-    {KeyCode::S, "Vertical", BindingKind::AxisMinus},
-    {KeyCode::W, "Vertical", BindingKind::AxisPlus},
-    {KeyCode::J, "ATK", BindingKind::Button},
-    {KeyCode::K, "BLOCK", BindingKind::Button},
-    {KeyCode::L, "CHARGE", BindingKind::Button},
-    {KeyCode::U, "KI", BindingKind::Button},
-    {KeyCode::I, "SPECIAL", BindingKind::Button},
-    {KeyCode::Space, "TELEPORT", BindingKind::Button},
-    {KeyCode::O, "TRANSFORM_POWER", BindingKind::Button},
-}};
-
 class KeyboardSource : public InputSource, public InputEventSink {
   public:
-    KeyboardSource() : KeyboardSource(kDefaultKeyBindings) {}
     explicit KeyboardSource(std::span<const KeyBinding> bindings);
 
     // Replaces the table (set-up work; it allocates). Keys held stay held.

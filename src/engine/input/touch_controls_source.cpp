@@ -5,20 +5,6 @@
 
 namespace engine {
 
-TouchControlsLayout DefaultTouchControlsLayout() {
-    TouchControlsLayout layout;
-    layout.buttons = {
-        {"ATK", {1150, 600}, 70, true},
-        {"BLOCK", {1010, 640}, 55, true},
-        {"SPECIAL", {880, 600}, 55, true},
-        {"KI", {1010, 510}, 55, true},
-        {"CHARGE", {1150, 460}, 55, true},
-        {"TELEPORT", {1150, 330}, 50, true},
-        {"TRANSFORM_POWER", {1010, 380}, 50, false},
-    };
-    return layout;
-}
-
 TouchControlsSource::TouchControlsSource(TouchControlsLayout layout) {
     SetControlsLayout(std::move(layout));
 }

@@ -46,16 +46,10 @@ struct TouchControlsLayout {
     std::vector<TouchButtonLayout> buttons;
 };
 
-// The stick on the left; on the right ATK largest at the bottom corner with the other buttons
-// around it. TRANSFORM_POWER starts hidden: the game shows it while a transformation is possible.
-// Positions are in docs/input.md.
-TouchControlsLayout DefaultTouchControlsLayout();
-
 class TouchControlsSource : public InputSource, public InputEventSink {
   public:
     static constexpr std::size_t kMaxPointers = 10;
 
-    TouchControlsSource() : TouchControlsSource(DefaultTouchControlsLayout()) {}
     explicit TouchControlsSource(TouchControlsLayout layout);
 
     // Set-up work (allocates); lets go of every pointer.

@@ -1,7 +1,7 @@
 // The device sources take events and are sampled every frame without touching the heap.
 #include <gtest/gtest.h>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/gamepad_source.h"
 #include "engine/input/input_service.h"
 #include "engine/input/keyboard_source.h"
@@ -13,10 +13,10 @@ namespace {
 
 TEST(DeviceAllocations, EventsAndFramesDoNotAllocate) {
     InputService input;
-    input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
-    auto& keys = input.AddSource<KeyboardSource>();
-    auto& pads = input.AddSource<GamepadSource>();
-    auto& touch = input.AddSource<TouchControlsSource>();
+    input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+    auto& keys = input.AddSource<KeyboardSource>(auraduel::kDefaultKeyBindings);
+    auto& pads = input.AddSource<GamepadSource>(auraduel::kDefaultPadBindings);
+    auto& touch = input.AddSource<TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
     InputEventRouter router;
     router.AddSink(&keys);
     router.AddSink(&pads);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/gamepad_source.h"
 #include "engine/input/input_service.h"
 
@@ -12,8 +12,8 @@ namespace {
 class GamepadTest : public ::testing::Test {
   protected:
     GamepadTest() {
-        input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
-        pads = &input.AddSource<GamepadSource>();
+        input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+        pads = &input.AddSource<GamepadSource>(auraduel::kDefaultPadBindings);
     }
     void Send(const InputEvent& e) { pads->OnInputEvent(e); }
     void Stick(std::int32_t pad, float x, float y) {
@@ -68,7 +68,7 @@ TEST_F(GamepadTest, ButtonsMapToTheirControls) {
     for (const Case& c : cases) {
         Send(InputEvent::PadButtonDown(0, c.button));
         input.BeginFrame();
-        for (std::string_view b : kDefaultTouchButtons) {
+        for (std::string_view b : auraduel::kDefaultTouchButtons) {
             EXPECT_EQ(input.GetButton(b), b == c.control) << PadButtonName(c.button) << " " << b;
         }
         EXPECT_TRUE(input.GetButtonDown(c.control));
@@ -79,7 +79,7 @@ TEST_F(GamepadTest, ButtonsMapToTheirControls) {
     // Start and the stick clicks drive nothing by default.
     Send(InputEvent::PadButtonDown(0, PadButton::Start));
     input.BeginFrame();
-    for (std::string_view b : kDefaultTouchButtons) EXPECT_FALSE(input.GetButton(b)) << b;
+    for (std::string_view b : auraduel::kDefaultTouchButtons) EXPECT_FALSE(input.GetButton(b)) << b;
 }
 
 TEST_F(GamepadTest, TriggersActAsButtonsPastHalfTravel) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/input_service.h"
 #include "engine/input/keyboard_source.h"
 
@@ -13,15 +13,15 @@ namespace {
 class KeyboardTest : public ::testing::Test {
   protected:
     KeyboardTest() {
-        input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
-        keys = &input.AddSource<KeyboardSource>();
+        input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+        keys = &input.AddSource<KeyboardSource>(auraduel::kDefaultKeyBindings);
     }
     void Down(KeyCode k) { keys->OnInputEvent(InputEvent::KeyDown(k)); }
     void Up(KeyCode k) { keys->OnInputEvent(InputEvent::KeyUp(k)); }
     // Names of the buttons held this frame.
     std::vector<std::string> Held() const {
         std::vector<std::string> held;
-        for (std::string_view b : kDefaultTouchButtons) {
+        for (std::string_view b : auraduel::kDefaultTouchButtons) {
             if (input.GetButton(b)) held.emplace_back(b);
         }
         return held;
@@ -60,7 +60,7 @@ TEST_F(KeyboardTest, ATapBetweenTwoFramesIsHeldForOneFrame) {
 
 TEST_F(KeyboardTest, EveryDefaultButtonKeyHoldsItsControlAlone) {
     int buttonKeys = 0;
-    for (const KeyBinding& b : kDefaultKeyBindings) {
+    for (const KeyBinding& b : auraduel::kDefaultKeyBindings) {
         if (b.kind != BindingKind::Button) continue;
         ++buttonKeys;
         Down(b.key);
@@ -71,7 +71,7 @@ TEST_F(KeyboardTest, EveryDefaultButtonKeyHoldsItsControlAlone) {
     }
     EXPECT_EQ(buttonKeys, 7);
     // Each of the seven controls has a key a help overlay can name.
-    for (std::string_view control : kDefaultTouchButtons) {
+    for (std::string_view control : auraduel::kDefaultTouchButtons) {
         EXPECT_EQ(keys->KeysFor(control).size(), 1u) << control;
     }
     EXPECT_EQ(KeyName(keys->KeysFor("ATK")[0]), "J");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/input_service.h"
 #include "engine/input/touch_controls_source.h"
 
@@ -10,8 +10,8 @@ namespace {
 class TouchTest : public ::testing::Test {
   protected:
     TouchTest() {
-        input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
-        touch = &input.AddSource<TouchControlsSource>();
+        input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
+        touch = &input.AddSource<TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
     }
     // Positions in design units (the screen is the design size until told otherwise).
     void Down(std::int64_t id, Vector2 at) { touch->OnInputEvent(InputEvent::PointerDown(id, at)); }
@@ -136,7 +136,7 @@ TEST_F(TouchTest, QuickTapsAndTheMouseCount) {
     // Outside every circle: nothing.
     Down(kMousePointerId, {640, 100});
     input.BeginFrame();
-    for (std::string_view b : kDefaultTouchButtons) EXPECT_FALSE(input.GetButton(b)) << b;
+    for (std::string_view b : auraduel::kDefaultTouchButtons) EXPECT_FALSE(input.GetButton(b)) << b;
     EXPECT_FALSE(touch->IsStickHeld());
 }
 
@@ -166,8 +166,8 @@ TEST_F(TouchTest, FocusLossAndLostUpsRelease) {
 }
 
 TEST(TouchLayout, DefaultButtonsDoNotOverlapAndStayOnScreen) {
-    const TouchControlsLayout layout = DefaultTouchControlsLayout();
-    ASSERT_EQ(layout.buttons.size(), kDefaultTouchButtons.size());
+    const TouchControlsLayout layout = auraduel::DefaultTouchControlsLayout();
+    ASSERT_EQ(layout.buttons.size(), auraduel::kDefaultTouchButtons.size());
     for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
         const auto& a = layout.buttons[i];
         EXPECT_GE(a.center.x - a.radius, 0.0f) << a.control;

@@ -5,7 +5,7 @@
 
 #include "support/alloc_counter.h"
 
-#include "engine/input/default_touch_controls.h"
+#include "common/game_controls.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/virtual_pad.h"
@@ -15,7 +15,7 @@ namespace {
 
 TEST(InputAllocations, AFrameOfInputDoesNotAllocate) {
     InputService input;
-    input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
     VirtualPad& pad = input.AddSource<VirtualPad>();
     auto parsed = ParseInputScript("0-9 Horizontal=1 ATK\n5-20 BLOCK Vertical=-0.5\n12 KI\nloop\n");
     ASSERT_TRUE(parsed.Ok()) << parsed.Summary();

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "common/game_controls.h"
 #include "engine/core/log.h"
-#include "engine/input/default_touch_controls.h"
 #include "engine/input/virtual_pad.h"
 
 namespace engine {
@@ -149,7 +149,7 @@ TEST(InputService, RemovingASourceReleasesWhatOnlyItHeld) {
 TEST(InputService, NamesRegisteredAfterASourceReachIt) {
     InputService input;
     VirtualPad& pad = input.AddSource<VirtualPad>();
-    input.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
     EXPECT_EQ(input.Layout().ButtonCount(), 7u);
     EXPECT_EQ(input.Layout().AxisCount(), 2u);
     // Registering again hands back the same ids and adds nothing.

@@ -8,7 +8,7 @@
 //   "form": "ryvan_ember"            one of its forms (default: the first)
 //   "sortingOrder": 0                the fighter's base order
 //
-//   auto* skin = fighter->AddComponent<engine::PuppetSkin>();
+//   auto* skin = fighter->AddComponent<PuppetSkin>();
 //   skin->SetPuppet(puppet, "ryvan");   // dresses at once; again after a transformation
 //   skin->SetSortingOrder(5);           // hit states raise the fighter and restore it
 //
@@ -19,16 +19,18 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/art/puppet.h"
+#include "art/puppet.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 
 namespace engine {
-
 class ComponentReader;
 class SpriteRenderer;
+}  // namespace engine
 
-class PuppetSkin : public Component {
+namespace auraduel {
+
+class PuppetSkin : public engine::Component {
   public:
     const std::shared_ptr<const Puppet>& puppet() const { return puppet_; }
     const std::string& form() const { return form_; }
@@ -41,19 +43,19 @@ class PuppetSkin : public Component {
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
     // Tint of every part except the aura.
-    void SetColor(Color color);
+    void SetColor(engine::Color color);
 
     // The renderer on a part's node, or null.
-    SpriteRenderer* RendererOf(std::string_view part) const;
+    engine::SpriteRenderer* RendererOf(std::string_view part) const;
     struct Dressed {
         std::string part;
-        SpriteRenderer* renderer;
+        engine::SpriteRenderer* renderer;
         int order;  // the part's own order
     };
     const std::vector<Dressed>& dressed() const { return dressed_; }
 
     void Awake() override;
-    void Deserialize(ComponentReader& reader);
+    void Deserialize(engine::ComponentReader& reader);
 
   private:
     bool Dress();
@@ -67,4 +69,4 @@ class PuppetSkin : public Component {
 // Registers "PuppetSkin" with the component registry (call once at boot).
 void RegisterArtComponents();
 
-}  // namespace engine
+}  // namespace auraduel

@@ -21,7 +21,16 @@
 #include "engine/art/art_sprite.h"
 #include "engine/render/material.h"
 
-namespace engine {
+namespace auraduel {
+
+// The engine's generated-art pieces a puppet is built from.
+using engine::Affine2D;
+using engine::ArtPalette;
+using engine::ArtPicture;
+using engine::ArtSprite;
+using engine::BlendMode;
+using engine::Rect;
+using engine::Vector2;
 
 // A still picture of the whole puppet (avatar, full-body picture).
 struct PuppetStill {
@@ -104,4 +113,4 @@ class Puppet {
     std::map<std::string, PuppetStill, std::less<>> stills_;
 };
 
-}  // namespace engine
+}  // namespace auraduel

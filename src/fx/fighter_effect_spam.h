@@ -41,9 +41,10 @@ struct FighterEffectItem {
     engine::Vector3 offset;
 };
 
-// Registers FighterEffectSpam, GhostEffect, CharacterOutline, AudioHandle, AutoDestroyFX,
-// AutoMoveFX and AutoPlayAudio, and the engine's sprite and audio components effect templates
-// use. Harmless to call again.
+// Registers FighterEffectSpam, GhostEffect, CharacterOutline and AudioHandle, and the engine's
+// sprite and audio components they use. The effect templates' own components (AutoDestroyFX,
+// AutoMoveFX, AutoPlayAudio) are the battle's (RegisterBattleDataComponents). Harmless to call
+// again.
 void RegisterEffectComponents();
 
 class FighterEffectSpam : public engine::Component {

@@ -1,4 +1,4 @@
-#include "battle/sound.h"
+#include "fx/sound.h"
 
 #include <utility>
 

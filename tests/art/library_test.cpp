@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <set>
 
-#include "art_test_support.h"
-#include "engine/art/art_library.h"
+#include "art/art_library.h"
+#include "engine/art/art_test_support.h"
 #include "engine/core/log.h"
 
 using namespace engine;
+using namespace auraduel;
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "art_test_support.h"
-#include "engine/art/art_library.h"
-#include "engine/art/puppet.h"
-#include "engine/art/puppet_skin.h"
+#include "art/art_library.h"
+#include "art/puppet.h"
+#include "art/puppet_skin.h"
+#include "engine/art/art_test_support.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -16,6 +16,7 @@
 #include "engine/resources/component_registry.h"
 
 using namespace engine;
+using namespace auraduel;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "battle/character_outline.h"
+#include "fx/character_outline.h"
 
 #include <algorithm>
 #include <climits>

@@ -76,7 +76,7 @@ struct ContentCheckOptions {
     ControllerRules controllerRules;
 
     // Where the fighters' pictures are looked up. Empty functions: engine::SpriteLibrary, after
-    // building `artCatalog` with engine::ArtLibrary as boot does (its failures are errors) when
+    // building `artCatalog` with ArtLibrary as boot does (its failures are errors) when
     // the avatar atlas is not registered yet.
     std::function<bool(std::string_view atlas)> hasAtlas;
     std::function<bool(std::string_view atlas, std::string_view sprite)> hasSprite;

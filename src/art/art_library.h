@@ -8,7 +8,7 @@
 // sprites "{form}.{Part}"), and atlases of plain descriptions (effects, stage scenery). See
 // docs/art.md.
 //
-//   engine::ArtLibrary::Instance().LoadCatalog("Art/Catalog");   // at boot, after SetRoot
+//   ArtLibrary::Instance().LoadCatalog("Art/Catalog");   // at boot, after SetRoot
 //   auto s = engine::SpriteLibrary::Instance().FindSprite("avatars", "ryvan_10000000");
 //
 // A description that does not load or paint gives one log line and the visible placeholder
@@ -22,11 +22,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/puppet.h"
 #include "engine/art/art_sprite.h"
-#include "engine/art/puppet.h"
 #include "engine/render/sprite.h"
 
-namespace engine {
+namespace auraduel {
+
+using engine::Sprite;
+using engine::SpriteAtlas;
 
 class ArtCatalog {
   public:
@@ -122,4 +125,4 @@ std::shared_ptr<SpriteAtlas> PackPictures(const std::string& atlasName,
                                           std::vector<std::pair<std::string, ArtPicture>> pictures,
                                           int maxWidth = 2048);
 
-}  // namespace engine
+}  // namespace auraduel

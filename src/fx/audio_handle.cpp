@@ -1,4 +1,4 @@
-#include "battle/audio_handle.h"
+#include "fx/audio_handle.h"
 
 #include <string>
 
@@ -20,7 +20,9 @@ size_t Slot(SoundIndex index) {
 
 void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
     ++initCalls;
-    isMute = !DataManager::I()->IsSoundOn();
+    // Sound is on unless the save says otherwise (a fighter built without the services).
+    const DataManager* data = DataManager::Existing();
+    isMute = data && !data->IsSoundOn();
     if (engine::AudioDevice* device = engine::AudioDevice::Current()) {
         device->SetCategoryMuted(engine::AudioCategory::Sfx, isMute);
     }

@@ -1,4 +1,4 @@
-#include "engine/art/puppet.h"
+#include "art/puppet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
-namespace engine {
+namespace auraduel {
+
+using namespace engine;
+
 namespace {
 
 bool ReadVec(const nlohmann::json& v, Vector2& out) {
@@ -380,4 +383,4 @@ std::optional<ArtPicture> Puppet::RenderStill(std::string_view formName, const P
     return pic;
 }
 
-}  // namespace engine
+}  // namespace auraduel

@@ -14,10 +14,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/sound.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "fighter/sound_data.h"
+#include "fx/sound.h"
+#include "fx/sound_data.h"
 
 namespace engine {
 class GameObject;

@@ -1,13 +1,15 @@
-#include "engine/art/puppet_skin.h"
+#include "art/puppet_skin.h"
 
-#include "engine/art/art_library.h"
+#include "art/art_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/component_registry.h"
 
-namespace engine {
+namespace auraduel {
+
+using namespace engine;
 
 bool PuppetSkin::SetPuppet(std::shared_ptr<const Puppet> puppet, std::string_view form) {
     puppet_ = std::move(puppet);
@@ -77,4 +79,4 @@ void RegisterArtComponents() {
     ComponentRegistry::Register<PuppetSkin>("PuppetSkin");
 }
 
-}  // namespace engine
+}  // namespace auraduel

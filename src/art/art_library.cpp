@@ -1,4 +1,4 @@
-#include "engine/art/art_library.h"
+#include "art/art_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
-namespace engine {
+namespace auraduel {
+
+using namespace engine;
+
 namespace {
 
 ArtPicture PlaceholderPicture(const ArtPicture* authored, Vector2 size) {
@@ -442,4 +445,4 @@ std::shared_ptr<const Sprite> ArtLibrary::RenderSprite(std::string_view path,
     return sprite;
 }
 
-}  // namespace engine
+}  // namespace auraduel

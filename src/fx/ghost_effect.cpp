@@ -1,10 +1,9 @@
-#include "battle/ghost_effect.h"
+#include "fx/ghost_effect.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "battle/character_outline.h"
 #include "common/game_config.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -16,6 +15,7 @@
 #include "engine/resources/component_registry.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
+#include "fx/character_outline.h"
 
 namespace auraduel {
 

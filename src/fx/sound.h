@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "fighter/sound_data.h"
+#include "fx/sound_data.h"
 
 namespace engine {
 class AudioClip;

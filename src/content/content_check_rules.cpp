@@ -1,21 +1,8 @@
 #include "content/content_check_rules.h"
 
-#include "battle/battle_data_components.h"
 #include "content/animation_rules.h"
-#include "engine/anim/animator.h"
-#include "engine/physics2d/box_collider_2d.h"
-#include "fighter/fighter_components.h"
-#include "skills/skill_states.h"
 
 namespace auraduel::content {
-
-void RegisterGameForContentCheck() {
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysics2DComponents();
-    RegisterFighterComponents();
-    RegisterBattleDataComponents();
-    RegisterSkillStates();
-}
 
 ContentCheckOptions::ControllerRules AnimationControllerRules() {
     return [](const engine::AnimatorController& controller, const CharacterInfo& info,

@@ -1,4 +1,4 @@
-#include "battle/push_data.h"
+#include "fighter/push_data.h"
 
 #include "fighter/data_reader.h"
 

@@ -1,13 +1,7 @@
-#include "battle/fighter_effect_spam.h"
+#include "fx/fighter_effect_spam.h"
 
 #include <nlohmann/json.hpp>
 
-#include "battle/audio_handle.h"
-#include "battle/auto_destroy_fx.h"
-#include "battle/auto_move_fx.h"
-#include "battle/auto_play_audio.h"
-#include "battle/character_outline.h"
-#include "battle/ghost_effect.h"
 #include "common/game_config.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -18,7 +12,10 @@
 #include "engine/resources/component_registry.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
-#include "fighter/sound_data.h"
+#include "fx/audio_handle.h"
+#include "fx/character_outline.h"
+#include "fx/ghost_effect.h"
+#include "fx/sound_data.h"
 
 namespace engine {
 
@@ -70,9 +67,6 @@ void RegisterEffectComponents() {
     ComponentRegistry::Register<FighterEffectSpam>("FighterEffectSpam");
     ComponentRegistry::Register<GhostEffect>("GhostEffect");
     ComponentRegistry::Register<CharacterOutline>("CharacterOutline");
-    ComponentRegistry::Register<AutoDestroyFX>("AutoDestroyFX");
-    ComponentRegistry::Register<AutoMoveFX>("AutoMoveFX");
-    ComponentRegistry::Register<AutoPlayAudio>("AutoPlayAudio");
 }
 
 void FighterEffectSpam::Deserialize(engine::ComponentReader& reader) {

@@ -1,4 +1,4 @@
-#include "battle/content_check.h"
+#include "content/content_check.h"
 
 #include <algorithm>
 #include <map>
@@ -7,13 +7,13 @@
 #include <set>
 #include <utility>
 
+#include "art/art_library.h"
 #include "battle/battle_runner.h"
 #include "battle/ingame_global_setting.h"
 #include "battle/map_info.h"
 #include "common/enum_names.h"
 #include "common/game_config.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/art/art_library.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -233,8 +233,8 @@ class Checker {
             return;
         }
         FaultLog log;
-        engine::ArtLibrary::Instance().Clear();
-        engine::ArtLibrary::Instance().LoadCatalog(options_.artCatalog);
+        ArtLibrary::Instance().Clear();
+        ArtLibrary::Instance().LoadCatalog(options_.artCatalog);
         for (const std::string& line : log.lines()) Error(subject, options_.artCatalog, line);
     }
 
