@@ -5,13 +5,11 @@
 
 #include <memory>
 
-#include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
-#include "fighter/fighter_components.h"
-#include "skills/skill_states.h"
+#include "game/register_game.h"
 
 namespace {
 
@@ -39,9 +37,7 @@ struct Match {
 void BM_BattleFrame(benchmark::State& state) {
     engine::Log::SetMinLevel(engine::LogLevel::Error);
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-    auraduel::RegisterFighterComponents();
-    auraduel::RegisterBattleDataComponents();
-    auraduel::RegisterSkillStates();
+    auraduel::RegisterGame();
     Match match;
     uint64_t seed = 1;
     match.Begin(seed);

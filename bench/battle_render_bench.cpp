@@ -6,10 +6,7 @@
 #include <memory>
 
 #include "art/art_library.h"
-#include "art/puppet_skin.h"
-#include "battle/battle_data_components.h"
 #include "battle/battle_runner.h"
-#include "battle/hud_components.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -19,8 +16,7 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
-#include "fighter/fighter_components.h"
-#include "skills/skill_states.h"
+#include "game/register_game.h"
 
 namespace {
 
@@ -35,14 +31,7 @@ std::unique_ptr<engine::RenderDevice> HeadlessDevice() {
 void Setup() {
     engine::Log::SetMinLevel(engine::LogLevel::Error);
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
-    engine::RegisterRenderComponents();
-    engine::RegisterUIComponents();
-    auraduel::RegisterArtComponents();
-    engine::RegisterAudioComponents();
-    auraduel::RegisterFighterComponents();
-    auraduel::RegisterHudComponents();
-    auraduel::RegisterBattleDataComponents();
-    auraduel::RegisterSkillStates();
+    auraduel::RegisterGame();
     static bool built = false;
     if (!built) built = auraduel::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,15 +11,21 @@
 #include <vector>
 
 #include "app/battle_command.h"
+#include "app/media.h"
 #include "app/options.h"
+#include "app/sound_output.h"
+#include "art/art_library.h"
 #include "common/build_settings.h"
 #include "common/game_config.h"
+#include "common/game_controls.h"
 #include "common/global_data.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_service.h"
 #include "engine/io/prefs.h"
 #include "engine/resources/resources.h"
+#include "fighter/input_manager.h"
 #include "game/register_game.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
@@ -63,7 +70,7 @@ fs::path FindDataDir(const Options& o) {
 
 // Boot for this build: the persistent services and the tables, then the save. The full boot
 // scene with the menu comes with the screens.
-engine::Routine Boot(bool& done) {
+engine::Routine BootRoutine(bool& done) {
     co_await ConfigDataManager::I()->ProgressLoadConfig();
     co_await DataManager::I()->DoInitalize();
     done = true;
@@ -88,6 +95,67 @@ bool DisplayAvailable() {
 }
 
 }  // namespace
+
+// Samples the player's controls at the start of every frame, before any component runs.
+class App::InputPump : public engine::FrameSystem {
+  public:
+    explicit InputPump(engine::InputService& input) : input_(input) {}
+    void EarlyUpdate() override { input_.BeginFrame(); }
+
+  private:
+    engine::InputService& input_;
+};
+
+App::App(Settings settings)
+    : runtime_(std::make_unique<engine::Runtime>()),
+      input_(std::make_unique<engine::InputService>()),
+      pump_(std::make_unique<InputPump>(*input_)) {
+    runtime_->SetFixedStep(kFrameStep);
+    runtime_->clock().targetFrameRate = 45;
+    input_->RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    runtime_->AddSystem(pump_.get());
+    InputManager::SetInputService(input_.get());
+    if (settings.media) {
+        Media::Settings ms;
+        ms.window = settings.window;
+        ms.sound = settings.sound;
+        ms.screenshots = std::move(settings.screenshots);
+        media_ = std::make_unique<Media>(*runtime_, std::move(ms));
+        // Every picture of the game is painted from its description here, once.
+        ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+    }
+}
+
+App::~App() {
+    if (InputManager::GetInputService() == input_.get()) InputManager::SetInputService(nullptr);
+    runtime_->RemoveSystem(pump_.get());
+    // The scenes go before the media they draw with.
+    runtime_.reset();
+    media_.reset();
+}
+
+std::optional<int64_t> App::Boot(std::optional<int64_t> frameLimit) {
+    engine::Runtime& rt = *runtime_;
+    rt.scenes().Register(SceneIndex::BootScene, "BootScene", BuildBootScene);
+    rt.scenes().LoadScene(SceneIndex::BootScene);
+    rt.Step();  // the boot scene switches in at the end of this frame
+
+    bool booted = false;
+    rt.StartRoutine(BootRoutine(booted), "Boot");
+    int64_t frames = 1;
+    const int64_t limit =
+        frameLimit ? std::min<int64_t>(*frameLimit, kBootFrameLimit) : kBootFrameLimit;
+    while (!booted && frames < limit) {
+        rt.Step();
+        ++frames;
+    }
+    if (!booted) return std::nullopt;
+    if (media_) {
+        const DataManager* data = DataManager::I();
+        media_->sound().ApplySettings(data->IsSoundOn(), data->IsMusicOn());
+    }
+    return frames;
+}
 
 int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -145,32 +213,30 @@ int Main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        engine::Runtime rt;
-        rt.SetFixedStep(kFrameStep);
-        rt.clock().targetFrameRate = 45;
-        rt.scenes().Register(SceneIndex::BootScene, "BootScene", BuildBootScene);
-        rt.scenes().LoadScene(SceneIndex::BootScene);
-        rt.Step();  // the boot scene switches in at the end of this frame
+        // The window, UI, tweens and sound exist before boot, so that everything built later
+        // finds them. Screenshots need the picture even headless.
+        App::Settings as;
+        as.media = o.battle && !o.dumpSave && (window || !o.screenshots.empty());
+        as.window = window;
+        as.sound = window;
+        as.screenshots = o.screenshots;
+        App app(std::move(as));
 
-        bool booted = false;
-        rt.StartRoutine(Boot(booted), "Boot");
-        int64_t frames = 1;
         // --frames counts the battle's own frames in a battle run, not the boot's.
-        while (!booted && frames < kBootFrameLimit &&
-               (!o.frames || o.battle || frames < *o.frames)) {
-            rt.Step();
-            ++frames;
-        }
-        if (!booted && !(o.frames && !o.battle && frames >= *o.frames)) {
+        const std::optional<int64_t> bootLimit = o.frames && !o.battle ? o.frames : std::nullopt;
+        const std::optional<int64_t> booted = app.Boot(bootLimit);
+        const bool stoppedByFrames = !booted && bootLimit && *bootLimit <= kBootFrameLimit;
+        if (!booted && !stoppedByFrames) {
             std::cerr << "auraduel: boot did not finish\n";
             exitCode = 1;
         } else if (o.battle && !o.dumpSave) {
-            exitCode = RunBattleCommand(rt, o, window, std::cout, std::cerr);
+            exitCode = RunBattleCommand(app, o, std::cout, std::cerr);
         } else if (o.dumpSave) {
             std::cout << DataManager::I()->saveData.ToJson() << "\n";
         } else {
+            int64_t frames = booted ? *booted : *bootLimit;
             while (o.frames && frames < *o.frames) {
-                rt.Step();
+                app.runtime().Step();
                 ++frames;
             }
             const auto& warriors = ConfigDataManager::configWarrior;

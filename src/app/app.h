@@ -1,5 +1,58 @@
 #pragma once
+// The program: it owns, for the whole run, the runtime at the fixed 1/45 s step, the player's
+// input service (sampled at the start of every frame), and, when there is a picture to show,
+// the media (media.h). All of it is built before boot and lives until the program quits; a
+// command (a battle today, the menus and battles of the whole game next) runs on top of it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class InputService;
+class Runtime;
+}  // namespace engine
+
 namespace auraduel::app {
+
+class Media;
+
 // Parses the command line and runs the program; returns the process exit code.
 int Main(int argc, char** argv);
+
+class App {
+  public:
+    struct Settings {
+        bool media = false;   // build the media (a window, or a headless picture)
+        bool window = false;  // try a window for the picture
+        bool sound = false;   // open the sound card in a window
+        std::vector<std::pair<int64_t, std::string>> screenshots;
+    };
+
+    explicit App(Settings settings);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::InputService& input() { return *input_; }
+    // None when the run shows no picture.
+    Media* media() { return media_.get(); }
+
+    // The boot: the persistent services, the game tables, then the save, at most `frameLimit`
+    // frames (none: the boot's own bound). Returns the frames it took; none when it did not
+    // finish. Applies the player's sound settings to the media afterwards.
+    std::optional<int64_t> Boot(std::optional<int64_t> frameLimit);
+
+  private:
+    class InputPump;
+
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::InputService> input_;
+    std::unique_ptr<InputPump> pump_;
+    std::unique_ptr<Media> media_;
+};
+
 }  // namespace auraduel::app

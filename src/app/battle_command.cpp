@@ -4,18 +4,24 @@
 #include <memory>
 #include <sstream>
 
-#include "app/media_stack.h"
+#include "app/app.h"
+#include "app/help_overlay.h"
+#include "app/input_devices.h"
+#include "app/media.h"
 #include "app/options.h"
+#include "app/sound_output.h"
 #include "battle/battle_runner.h"
 #include "battle/in_game_manager.h"
+#include "battle/input_gui_handle.h"
 #include "common/game_controls.h"
 #include "engine/core/log.h"
 #include "engine/input/input_layout.h"
 
 namespace auraduel::app {
 
-int RunBattleCommand(engine::Runtime& runtime, const Options& o, bool window, std::ostream& out,
-                     std::ostream& err) {
+int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream& err) {
+    Media* media = app.media();
+    const bool window = media && media->windowed();
     BattleRunner::Settings s;
     s.playerId = o.playerId.value_or(BattleRunner::kDefaultPlayer);
     s.npcId = o.enemyId.value_or(BattleRunner::kDefaultEnemy);
@@ -51,33 +57,35 @@ int RunBattleCommand(engine::Runtime& runtime, const Options& o, bool window, st
         s.script = std::move(parsed.script);
     }
 
-    // The window, UI, tweens and sound exist before the battle scene is built, so that the HUD
-    // and the effects find them. Screenshots need the picture even headless.
-    std::unique_ptr<MediaStack> media;
-    if (window || !o.screenshots.empty()) {
-        MediaStack::Settings ms;
-        ms.window = window;
-        ms.sound = window;
-        ms.screenshots = o.screenshots;
-        media = std::make_unique<MediaStack>(runtime, std::move(ms));
-    }
     const bool human = s.pilot == BattleRunner::Pilot::None;
+    // The player's controls are the program's, which outlive the battle.
+    s.input = &app.input();
 
-    BattleRunner battle(runtime, std::move(s));
+    BattleRunner battle(app.runtime(), std::move(s));
     if (std::string e = battle.Begin(); !e.empty()) {
         err << "auraduel: cannot start the battle: " << e << "\n";
         return 1;
     }
     if (media) {
-        if (media->windowed() && human) media->AttachInput(battle.input());
-        media->PlayMusic("Audio/Music/battle_theme");
+        if (window && human) {
+            media->AttachInput(app.input());
+            if (InputGUIHandle* controls =
+                    battle.manager() ? battle.manager()->controls : nullptr) {
+                controls->SetTouchControls(media->devices().touchControls());
+            }
+            // The controls overlay for the first six seconds.
+            if (HelpOverlay* help = media->help()) help->ShowUntil(45 * 6);
+        }
+        media->sound().PlayMusic("Audio/Music/battle_theme");
     }
     while (true) {
         if (media && !media->PumpEvents()) break;  // the player closed the window
         if (media) media->BeginFrame(battle.frames() + 1);
         if (!battle.Step()) break;
         if (media) {
-            if (media->TakeDebugKnockOut()) InGameManager::I()->SetEnemyDead();
+            if (media->TakeDebugKnockOut()) {
+                if (InGameManager* m = battle.manager()) m->SetEnemyDead();
+            }
             media->EndFrame();
         }
     }

@@ -41,10 +41,16 @@ std::string BattleSummary::ToString() const {
 }
 
 BattleRunner::BattleRunner(engine::Runtime& runtime, Settings settings)
-    : runtime_(runtime), settings_(std::move(settings)), pump_(std::make_unique<Pump>(input_)) {}
+    : runtime_(runtime),
+      settings_(std::move(settings)),
+      input_(settings_.input ? settings_.input : &ownInput_),
+      pump_(std::make_unique<Pump>(*input_)) {}
 
 BattleRunner::~BattleRunner() {
-    if (InputManager::GetInputService() == &input_) InputManager::SetInputService(nullptr);
+    if (begun_ && InputManager::GetInputService() == input_) {
+        InputManager::SetInputService(previousInput_);
+    }
+    if (pilot_) input_->RemoveSource(*pilot_);
     runtime_.RemoveSystem(pump_.get());
 }
 
@@ -91,14 +97,17 @@ std::string BattleRunner::Begin() {
     game->enemyAILv = settings_.aiLevel;
     game->isUsedBoostItem = false;
 
-    input_.RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    input_->RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
     if (settings_.pilot == Pilot::Demo) {
-        autopilot_ = &input_.AddSource<DemoAutopilot>();
+        autopilot_ = &input_->AddSource<DemoAutopilot>();
+        pilot_ = autopilot_;
     } else if (settings_.pilot == Pilot::Script) {
-        input_.AddSource<engine::ScriptedInputSource>(settings_.script);
+        pilot_ = &input_->AddSource<engine::ScriptedInputSource>(settings_.script);
     }
-    InputManager::SetInputService(&input_);
-    runtime_.AddSystem(pump_.get());
+    previousInput_ = InputManager::GetInputService();
+    InputManager::SetInputService(input_);
+    // The program samples its own controls every frame; the runner samples only its own.
+    if (input_ == &ownInput_) runtime_.AddSystem(pump_.get());
 
     if (!scenes.HasScene(SceneIndex::Battle)) RegisterBattleScene(scenes);
     scenes.LoadScene(SceneIndex::Battle);

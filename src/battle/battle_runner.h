@@ -69,6 +69,10 @@ class BattleRunner {
         // Seed engine::Random::Global() with `seed` in Begin (a program that seeded at boot and
         // wants the boot's draws to count may say false).
         bool reseed = true;
+        // The player's controls when the program owns them for the whole run (and samples them
+        // every frame); none: the runner makes and samples its own for this battle. The pilot's
+        // source is added to it for the battle and taken away with the runner.
+        engine::InputService* input = nullptr;
     };
 
     BattleRunner(engine::Runtime& runtime, Settings settings);
@@ -89,7 +93,7 @@ class BattleRunner {
 
     InGameManager* manager() const;
     DemoAutopilot* autopilot() const { return autopilot_; }
-    engine::InputService& input() { return input_; }
+    engine::InputService& input() { return *input_; }
     BattleSummary Summary() const;
 
   private:
@@ -97,7 +101,10 @@ class BattleRunner {
 
     engine::Runtime& runtime_;
     Settings settings_;
-    engine::InputService input_;
+    engine::InputService ownInput_;
+    engine::InputService* input_ = nullptr;  // ownInput_ or the program's
+    engine::InputSource* pilot_ = nullptr;   // the source this runner added
+    engine::InputService* previousInput_ = nullptr;
     std::unique_ptr<Pump> pump_;
     DemoAutopilot* autopilot_ = nullptr;
     int64_t frames_ = 0;

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/app.h"
 #include "app/battle_command.h"
 #include "app/options.h"
 #include "battle_test_util.h"
@@ -21,11 +22,18 @@ class BattleCommandTest : public BattleTest {
         EXPECT_EQ(parsed.error, "");
         out.str("");
         err.str("");
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->SetFixedStep(auraduel::testing::kStep);
-        return app::RunBattleCommand(*runtime, parsed.options, /*window=*/false, out, err);
+        // The program's own runtime and controls, headless and without a picture.
+        app.reset();
+        runtime.reset();
+        app = std::make_unique<app::App>(app::App::Settings{});
+        return app::RunBattleCommand(*app, parsed.options, out, err);
+    }
+    void TearDown() override {
+        app.reset();
+        BattleTest::TearDown();
     }
     std::ostringstream out, err;
+    std::unique_ptr<app::App> app;
 };
 
 TEST_F(BattleCommandTest, ParsesTheBattleOptions) {

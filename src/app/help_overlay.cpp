@@ -1,0 +1,95 @@
+#include "app/help_overlay.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/keyboard_source.h"
+#include "engine/resources/resources.h"
+
+namespace auraduel::app {
+
+namespace {
+// "Left / A" for the keys bound to a control (or one side of an axis).
+std::string KeysText(const engine::KeyboardSource& keys, std::string_view control,
+                     engine::BindingKind kind = engine::BindingKind::Button) {
+    std::string out;
+    for (engine::KeyCode k : keys.KeysFor(control, kind)) {
+        if (!out.empty()) out += "/";
+        out += engine::KeyName(k);
+    }
+    return out.empty() ? "-" : out;
+}
+}  // namespace
+
+HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource& keys) {
+    using K = engine::BindingKind;
+    std::string text = "CONTROLS   (F1 shows or hides this)\n\n";
+    text += "Fly            " + KeysText(keys, "Horizontal", K::AxisMinus) + "  " +
+            KeysText(keys, "Horizontal", K::AxisPlus) + "  " +
+            KeysText(keys, "Vertical", K::AxisPlus) + "  " +
+            KeysText(keys, "Vertical", K::AxisMinus) + "\n";
+    const std::pair<const char*, const char*> rows[] = {
+        {"Attack         ", "ATK"},
+        {"Block          ", "BLOCK"},
+        {"Charge ki      ", "CHARGE"},
+        {"Ki move        ", "KI"},
+        {"Special        ", "SPECIAL"},
+        {"Counter / dash ", "TELEPORT"},
+        {"Transform      ", "TRANSFORM_POWER"},
+        {"Pause          ", "PAUSE"},
+    };
+    for (const auto& [label, control] : rows) text += label + KeysText(keys, control) + "\n";
+    text += "Fullscreen     F11  Alt+Enter\n\n";
+    text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";
+
+    const nlohmann::json tree = {{"name", "HelpOverlay"},
+                                 {"components", {{{"type", "Canvas"}, {"sortingOrder", 1000}}}},
+                                 {"children",
+                                  {{{"name", "Panel"},
+                                    {"components",
+                                     {{{"type", "RectTransform"},
+                                       {"anchorMin", {0.5, 0.5}},
+                                       {"anchorMax", {0.5, 0.5}},
+                                       {"pivot", {0.5, 0.5}},
+                                       {"sizeDelta", {600, 430}}},
+                                      {{"type", "Image"}, {"color", {0.02, 0.03, 0.08, 0.82}}}}},
+                                    {"children",
+                                     {{{"name", "Text"},
+                                       {"components",
+                                        {{{"type", "RectTransform"},
+                                          {"anchorMin", {0, 0}},
+                                          {"anchorMax", {1, 1}},
+                                          {"pivot", {0.5, 0.5}},
+                                          {"sizeDelta", {-48, -40}}},
+                                         {{"type", "Text"},
+                                          {"text", text},
+                                          {"font", "DejaVuSansMono"},
+                                          {"fontSize", 20},
+                                          {"alignment", "UpperLeft"}}}}}}}}}}};
+    overlay_ = engine::Resources::Instance().Instantiate(tree);
+    if (!overlay_) return;
+    runtime.scenes().DontDestroyOnLoad(overlay_);
+    overlay_->SetActive(false);
+}
+
+bool HelpOverlay::visible() const {
+    return overlay_ && overlay_->activeSelf();
+}
+
+void HelpOverlay::SetVisible(bool visible) {
+    if (overlay_) overlay_->SetActive(visible);
+}
+
+void HelpOverlay::BeginFrame(int64_t frame) {
+    if (hideFrame_ > 0 && frame >= hideFrame_) {
+        SetVisible(false);
+        hideFrame_ = 0;
+    }
+}
+
+}  // namespace auraduel::app

@@ -1,0 +1,38 @@
+#pragma once
+// The controls overlay of a window (F1): the keys bound to each control, read from the keyboard
+// source, on a canvas above everything. It lives as long as the program; a battle shows it for
+// its first seconds.
+#include <cstdint>
+
+namespace engine {
+class GameObject;
+class KeyboardSource;
+class Runtime;
+}  // namespace engine
+
+namespace auraduel::app {
+
+class HelpOverlay {
+  public:
+    HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource& keys);
+
+    bool visible() const;
+    void SetVisible(bool visible);
+    void Toggle() {
+        SetVisible(!visible());
+        hideFrame_ = 0;
+    }
+    // Shown now, hidden by itself once frame `frame` begins (0: stays).
+    void ShowUntil(int64_t frame) {
+        SetVisible(true);
+        hideFrame_ = frame;
+    }
+    // Before frame `frame` runs: the hiding that ShowUntil asked for.
+    void BeginFrame(int64_t frame);
+
+  private:
+    engine::GameObject* overlay_ = nullptr;
+    int64_t hideFrame_ = 0;
+};
+
+}  // namespace auraduel::app

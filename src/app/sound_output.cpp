@@ -1,0 +1,43 @@
+#include "app/sound_output.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/resources.h"
+
+namespace auraduel::app {
+
+SoundOutput::SoundOutput(engine::Runtime& runtime, bool sound) : runtime_(runtime) {
+    if (sound) {
+        audio_ = std::make_unique<engine::AudioDevice>();
+    } else {
+        engine::AudioDevice::Options silent;
+        silent.headless = true;
+        audio_ = std::make_unique<engine::AudioDevice>(silent);
+    }
+}
+
+SoundOutput::~SoundOutput() = default;
+
+void SoundOutput::ApplySettings(bool soundOn, bool musicOn) {
+    audio_->SetCategoryMuted(engine::AudioCategory::Sfx, !soundOn);
+    audio_->SetCategoryMuted(engine::AudioCategory::Music, !musicOn);
+}
+
+void SoundOutput::PlayMusic(const std::string& clipPath) {
+    auto clip = engine::Resources::Instance().Load<engine::AudioClip>(clipPath);
+    if (!clip) return;  // logged by the loader
+    if (!music_) {
+        music_ = engine::GameObject::Create("Music");
+        runtime_.scenes().DontDestroyOnLoad(music_);
+        music_->AddComponent<engine::AudioSource>();
+    }
+    auto* source = music_->GetComponent<engine::AudioSource>();
+    source->clip = std::move(clip);
+    source->loop = true;
+    source->category = engine::AudioCategory::Music;
+    source->Play();
+}
+
+}  // namespace auraduel::app
