@@ -32,9 +32,8 @@ void Hub::Awake() {
 }
 
 void Hub::SetHp(int currentHp, int maxHp) {
-    ++setHpCalls;
-    lastCurrentHp = currentHp;
-    lastMaxHp = maxHp;
+    hp_ = currentHp;
+    maxHp_ = maxHp;
 
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d/%d", currentHp, maxHp);
@@ -43,7 +42,8 @@ void Hub::SetHp(int currentHp, int maxHp) {
 
     const float fill =
         maxHp > 0 ? Clamp01(static_cast<float>(currentHp) / static_cast<float>(maxHp)) : 0.0f;
-    if (setHpCalls == 1) {
+    if (!hpShown_) {
+        hpShown_ = true;
         // The first value is where the battle starts (a boss may start hurt): nothing to drain.
         trailFill_ = fill;
     } else if (fill < hpFill_) {
@@ -59,8 +59,7 @@ void Hub::SetHp(int currentHp, int maxHp) {
 }
 
 void Hub::SetKi(float ki) {
-    ++setKiCalls;
-    lastKi = ki;
+    ki_ = ki;
 
     char buf[32];
     // Truncated towards zero; values beyond int are clamped rather than left undefined.
@@ -74,8 +73,7 @@ void Hub::SetKi(float ki) {
 }
 
 void Hub::SetAvatar(const std::string& image) {
-    ++setAvatarCalls;
-    lastAvatar = image;
+    avatar_ = image;
 
     const engine::SpriteLibrary& lib = engine::SpriteLibrary::Instance();
     std::string_view pack = avatarPack;
@@ -101,7 +99,7 @@ void Hub::SetFighterLook(std::string_view fighterName, engine::Color color, floa
     kiColor.a = 1.0f;
     if (kiMaximum > 0.0f && kiMaximum != maxKi) {
         maxKi = kiMaximum;
-        kiFill_ = Clamp01(lastKi / maxKi);
+        kiFill_ = Clamp01(ki_ / maxKi);
         if (IMG_KI) IMG_KI->SetFillAmount(kiFill_);
     }
     ApplyKiLook();

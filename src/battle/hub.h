@@ -76,14 +76,12 @@ class Hub : public engine::Component, public FighterHud {
     // "Atlas/Sprite" of the avatar on show.
     const std::string& avatarSprite() const { return avatarSprite_; }
 
-    // What was asked, for tests. Counters and last values only, so recording allocates nothing.
-    int setHpCalls = 0;
-    int lastCurrentHp = 0;
-    int lastMaxHp = 0;
-    int setKiCalls = 0;
-    float lastKi = 0.0f;
-    int setAvatarCalls = 0;
-    std::string lastAvatar;
+    // The values on show: HP and its maximum, KI, and the avatar's sprite name as the fighter
+    // gave it (before any placeholder).
+    int shownHp() const { return hp_; }
+    int shownMaxHp() const { return maxHp_; }
+    float shownKi() const { return ki_; }
+    const std::string& avatar() const { return avatar_; }
 
     void Deserialize(engine::ComponentReader& reader);
 
@@ -95,6 +93,11 @@ class Hub : public engine::Component, public FighterHud {
   private:
     void ApplyKiLook();
 
+    bool hpShown_ = false;  // SetHp has run: the first value sets the damage bar too
+    int hp_ = 0;
+    int maxHp_ = 0;
+    float ki_ = 0.0f;
+    std::string avatar_;
     float hpFill_ = 1.0f;
     float trailFill_ = 1.0f;
     float trailHold_ = 0.0f;  // seconds left before the damage bar drains

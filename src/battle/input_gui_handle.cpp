@@ -139,7 +139,6 @@ const InputGUIHandle::ControlView* InputGUIHandle::FindControl(std::string_view 
 }
 
 void InputGUIHandle::EnableTransform(bool isEnable) {
-    ++enableTransformCalls;
     transformEnabled = isEnable;
     if (transformBtn) transformBtn->SetActive(isEnable);
     if (touch_) touch_->SetButtonVisible(kTransformControl, isEnable);

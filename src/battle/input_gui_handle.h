@@ -60,9 +60,9 @@ class InputGUIHandle : public SingletonMono<InputGUIHandle> {
     const ControlView* FindControl(std::string_view control) const;
     engine::GameObject* stickKnob() const { return knob_; }
 
-    // The last value asked for, for tests (also when the HUD has no button).
+    // Whether the transform button is shown (the last value asked for, also when the HUD has
+    // no button).
     bool transformEnabled = false;
-    int enableTransformCalls = 0;
 
     void Deserialize(engine::ComponentReader& reader);
 

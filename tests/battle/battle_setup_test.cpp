@@ -68,8 +68,8 @@ TEST_F(BattleSetupTest, BuildsOneStepPerFrameInOrder) {
     InGameGUI* gui = InGameGUI::I();
     EXPECT_EQ(m.playerP1->hub, gui->p1Hub);
     EXPECT_EQ(m.npcP2->hub, gui->p2Hub);
-    EXPECT_EQ(gui->p1Hub->lastAvatar, "ryvan_10000000");
-    EXPECT_EQ(gui->p2Hub->lastAvatar, "mireth_13000000");
+    EXPECT_EQ(gui->p1Hub->avatar(), "ryvan_10000000");
+    EXPECT_EQ(gui->p2Hub->avatar(), "mireth_13000000");
     EXPECT_EQ(m.playerP1->team, TEAM::BLUE);
     EXPECT_EQ(m.npcP2->team, TEAM::RED);
     EXPECT_EQ(m.setupError, "");

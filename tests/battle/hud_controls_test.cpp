@@ -80,7 +80,6 @@ TEST_F(HudControlsTest, EnableTransformShowsAndHidesTheButtonAndAHiddenOneDoesNo
     EXPECT_FALSE(Tap("TRANSFORM_POWER"));
     // The others work all along.
     EXPECT_TRUE(Tap("ATK"));
-    EXPECT_EQ(hud.handle->enableTransformCalls, 2);
 }
 
 TEST_F(HudControlsTest, AVisibilityAskedForBeforeTheSourceCameIsAppliedToIt) {

@@ -58,11 +58,10 @@ TEST_F(HudPanelTest, SetHpWritesTheTextAndTheFillKeptInRange) {
         EXPECT_EQ(p2().TXT_HP->text(), c.text);
         EXPECT_NEAR(p2().hpFill(), c.fill, 1e-4);
         EXPECT_NEAR(p2().IMG_HP->fillAmount(), c.fill, 1e-4);
-        EXPECT_EQ(p2().lastCurrentHp, c.hp);
-        EXPECT_EQ(p2().lastMaxHp, c.max);
+        EXPECT_EQ(p2().shownHp(), c.hp);
+        EXPECT_EQ(p2().shownMaxHp(), c.max);
     }
-    EXPECT_EQ(p2().setHpCalls, static_cast<int>(std::size(cases)));
-    EXPECT_EQ(p1().setHpCalls, 0);
+    EXPECT_EQ(p1().shownMaxHp(), 0) << "the other panel shows nothing of it";
 }
 
 TEST_F(HudPanelTest, SetKiShowsTheWholeValueAndFillsBySharesOfTheMaximum) {
@@ -168,7 +167,7 @@ TEST_F(AvatarTest, SetAvatarPicksTheSpriteOrThePlaceholder) {
         SCOPED_TRACE(std::string(c.pack) + " " + c.image);
         p1().avatarPack = c.pack;
         p1().SetAvatar(c.image);
-        EXPECT_EQ(p1().lastAvatar, c.image);
+        EXPECT_EQ(p1().avatar(), c.image);
         EXPECT_EQ(p1().avatarSprite(), c.shown);
         EXPECT_EQ(p1().IMG_AVATAR->spritePath(), c.shown);
         EXPECT_NE(p1().IMG_AVATAR->sprite(), nullptr);
@@ -189,7 +188,7 @@ TEST(BareHub, WorksWithoutWidgets) {
     EXPECT_FLOAT_EQ(hub->hpFill(), 0.0f);
     EXPECT_FLOAT_EQ(hub->trailFill(), 0.0f);
     EXPECT_EQ(hub->kiText(), "99%");
-    EXPECT_EQ(hub->lastAvatar, "ryvan_10000000");
+    EXPECT_EQ(hub->avatar(), "ryvan_10000000");
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class RandomPad : public engine::InputSource {
             }
             const bool hidden =
                 device_ == Device::Touch && i == kTransform &&
-                !(InputGUIHandle::IsInstanceValid() && InputGUIHandle::I()->transformEnabled);
+                !(InputGUIHandle::Existing() && InputGUIHandle::Existing()->transformEnabled);
             if (holdLeft_[i] > 0) {
                 if (!hidden) frame.Hold(buttons_[i]);
                 --holdLeft_[i];

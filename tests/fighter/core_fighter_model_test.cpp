@@ -43,8 +43,8 @@ TEST(CoreFighterModel, BuiltFromTemplatesWithPowerNumbersAndParts) {
     EXPECT_EQ(static_cast<int>(h.player->HP()), 3000);
     EXPECT_EQ(static_cast<int>(h.player->maxHP), 3000);
     EXPECT_FLOAT_EQ(static_cast<float>(h.player->KI()), 50.0f);
-    EXPECT_EQ(h.p1Hub->lastCurrentHp, 3000);
-    EXPECT_FLOAT_EQ(h.p1Hub->lastKi, 50.0f);
+    EXPECT_EQ(h.p1Hub->shownHp(), 3000);
+    EXPECT_FLOAT_EQ(h.p1Hub->shownKi(), 50.0f);
     // The animator controller named by the asset was loaded, and the intro animations play.
     ASSERT_TRUE(h.player->animator->runtimeAnimatorController());
     h.player->PlayAnimation(AnimationIndex::INTRO);
@@ -54,13 +54,12 @@ TEST(CoreFighterModel, BuiltFromTemplatesWithPowerNumbersAndParts) {
 
 TEST(CoreFighterModel, HpAtZeroCallsOnDeadInsteadOfTheHpUpdate) {
     FighterHarness h;
-    const int callsBefore = h.p1Hub->setHpCalls;
     h.player->SetHP(0);
     EXPECT_TRUE(h.player->IsDead());
-    // Exactly one SetHp: the one OnDead makes, with 0 of the maximum.
-    EXPECT_EQ(h.p1Hub->setHpCalls, callsBefore + 1);
-    EXPECT_EQ(h.p1Hub->lastCurrentHp, 0);
-    EXPECT_EQ(h.p1Hub->lastMaxHp, 3000);
+    // The panel shows 0 of the maximum (OnDead's update).
+    EXPECT_EQ(h.p1Hub->hpText(), "0/3000");
+    EXPECT_EQ(h.p1Hub->shownHp(), 0);
+    EXPECT_EQ(h.p1Hub->shownMaxHp(), 3000);
     EXPECT_EQ(h.player->currentStateID(), StateID::DEAD_STATE);
     EXPECT_EQ(h.npc->currentStateID(), StateID::WIN_STATE);
     EXPECT_EQ(h.host.battleEnd, 1);
@@ -80,15 +79,15 @@ TEST(CoreFighterModel, ComputerDeathIsAPlayerWin) {
     EXPECT_EQ(h.player->currentStateID(), StateID::WIN_STATE);
     EXPECT_TRUE(h.host.lastBattleEndIsWin);
     EXPECT_TRUE(h.host.lastActEndFightPlayerWin);
-    EXPECT_EQ(h.p2Hub->lastCurrentHp, 0);
+    EXPECT_EQ(h.p2Hub->shownHp(), 0);
 }
 
 TEST(CoreFighterModel, HpAboveZeroUpdatesTheHub) {
     FighterHarness h;
     h.player->SetHP(1);
     EXPECT_FALSE(h.player->IsDead());
-    EXPECT_EQ(h.p1Hub->lastCurrentHp, 1);
-    EXPECT_EQ(h.p1Hub->lastMaxHp, 3000);
+    EXPECT_EQ(h.p1Hub->shownHp(), 1);
+    EXPECT_EQ(h.p1Hub->shownMaxHp(), 3000);
 }
 
 TEST(CoreFighterModel, KiIsClampedFromAboveOnly) {
@@ -96,10 +95,10 @@ TEST(CoreFighterModel, KiIsClampedFromAboveOnly) {
     h.player->SetKI(150.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(h.player->KI()), 100.0f);
     EXPECT_TRUE(h.player->IsMaxKi());
-    EXPECT_FLOAT_EQ(h.p1Hub->lastKi, 100.0f);
+    EXPECT_FLOAT_EQ(h.p1Hub->shownKi(), 100.0f);
     h.player->SetKI(-5.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(h.player->KI()), -5.0f);
-    EXPECT_FLOAT_EQ(h.p1Hub->lastKi, -5.0f);
+    EXPECT_FLOAT_EQ(h.p1Hub->shownKi(), -5.0f);
     EXPECT_FALSE(h.player->IsMaxKi());
     h.player->SetKI(100.0f);
     EXPECT_TRUE(h.player->IsMaxKi());

@@ -105,7 +105,7 @@ TEST(CoreHits, DamageIsTheMultipleOfDamageBaseTruncated) {
     const HitData hit = Record(HitType::NORMAL, HitDamageType::DAMAGE_X_3);
     v.h.npc->OnGetHit(&hit, {}, {1, 0, 0});
     EXPECT_EQ(before - v.Hp(), 37);
-    EXPECT_EQ(v.h.p2Hub->lastCurrentHp, v.Hp());
+    EXPECT_EQ(v.h.p2Hub->shownHp(), v.Hp());
 }
 
 TEST(CoreHits, TheHitStateGetsTheRecordAndTheAttackDirection) {

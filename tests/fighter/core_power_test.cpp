@@ -45,8 +45,8 @@ TEST(CorePower, ABossKeepsTheDamageOfEarlierAttemptsAndCannotPowerUp) {
     FighterHarness h(o);
     EXPECT_EQ(static_cast<int>(h.npc->maxHP), 5000);
     EXPECT_EQ(static_cast<int>(h.npc->HP()), 3800);
-    EXPECT_EQ(h.p2Hub->lastCurrentHp, 3800);
-    EXPECT_EQ(h.p2Hub->lastMaxHp, 5000);
+    EXPECT_EQ(h.p2Hub->shownHp(), 3800);
+    EXPECT_EQ(h.p2Hub->shownMaxHp(), 5000);
     EXPECT_FALSE(h.npc->canPowerUp);
     EXPECT_FALSE(h.npc->canTransform);
 }

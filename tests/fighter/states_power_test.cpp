@@ -30,8 +30,8 @@ TEST(StatesPower, PowerUpAtFullKiMovesOneLevelUpKeepingTheDamageTaken) {
     EXPECT_FALSE(b.h.player->CanEnterState(StateID::POWER_UP_STATE));
     EXPECT_TRUE(b.h.player->outlineEffect->outlineShown);
     EXPECT_EQ(b.h.player->outlineEffect->lastColor, b.h.player->levelPowerInfo->outlineColor);
-    EXPECT_EQ(b.h.p1Hub->lastCurrentHp, 2700);
-    EXPECT_EQ(b.h.p1Hub->lastMaxHp, 3000);
+    EXPECT_EQ(b.h.p1Hub->shownHp(), 2700);
+    EXPECT_EQ(b.h.p1Hub->shownMaxHp(), 3000);
     EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::TRANSFORM), 1);
     // The power-up does not pause the battle.
     EXPECT_FALSE(b.h.npc->_isPause);
@@ -79,7 +79,7 @@ TEST(StatesPower, TransformSwapsTheFormAndFreezesTheOpponent) {
     EXPECT_EQ(b.h.player->levelPowerInfo->fighterName, "StatesHeroSuper");
     ASSERT_TRUE(b.h.player->animator->runtimeAnimatorController());
     EXPECT_EQ(b.h.player->animator->runtimeAnimatorController()->name(), "states_anim_super");
-    EXPECT_EQ(b.h.p1Hub->lastAvatar, "states_super_7");
+    EXPECT_EQ(b.h.p1Hub->avatar(), "states_super_7");
     EXPECT_EQ(b.h.player->audioHandle->loadCalls, 1);
     EXPECT_EQ(static_cast<int>(b.h.player->maxHP), 4000);
     EXPECT_EQ(StatesBattle::Hp(b.h.player), 4000);
