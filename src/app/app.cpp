@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_pump.h"
 #include "engine/input/input_service.h"
 #include "engine/io/prefs.h"
 #include "engine/resources/resources.h"
@@ -96,20 +97,10 @@ bool DisplayAvailable() {
 
 }  // namespace
 
-// Samples the player's controls at the start of every frame, before any component runs.
-class App::InputPump : public engine::FrameSystem {
-  public:
-    explicit InputPump(engine::InputService& input) : input_(input) {}
-    void EarlyUpdate() override { input_.BeginFrame(); }
-
-  private:
-    engine::InputService& input_;
-};
-
 App::App(Settings settings)
     : runtime_(std::make_unique<engine::Runtime>()),
       input_(std::make_unique<engine::InputService>()),
-      pump_(std::make_unique<InputPump>(*input_)) {
+      pump_(std::make_unique<engine::InputPump>(*input_)) {
     runtime_->SetFixedStep(kFrameStep);
     runtime_->clock().targetFrameRate = 45;
     input_->RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);

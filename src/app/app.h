@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class InputPump;
 class InputService;
 class Runtime;
 }  // namespace engine
@@ -47,11 +48,9 @@ class App {
     std::optional<int64_t> Boot(std::optional<int64_t> frameLimit);
 
   private:
-    class InputPump;
-
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputService> input_;
-    std::unique_ptr<InputPump> pump_;
+    std::unique_ptr<engine::InputPump> pump_;
     std::unique_ptr<Media> media_;
 };
 

@@ -11,6 +11,7 @@
 #include "common/game_controls.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_pump.h"
 #include "engine/input/scripted_input_source.h"
 #include "fighter/base_character.h"
 #include "fighter/input_manager.h"
@@ -19,16 +20,6 @@
 #include "services/game_manager.h"
 
 namespace auraduel {
-
-// Samples the controls at the start of every frame, before any component runs.
-class BattleRunner::Pump : public engine::FrameSystem {
-  public:
-    explicit Pump(engine::InputService& input) : input_(input) {}
-    void EarlyUpdate() override { input_.BeginFrame(); }
-
-  private:
-    engine::InputService& input_;
-};
 
 std::string BattleSummary::ToString() const {
     const char* w = winner == Winner::Player     ? "player"
@@ -44,7 +35,7 @@ BattleRunner::BattleRunner(engine::Runtime& runtime, Settings settings)
     : runtime_(runtime),
       settings_(std::move(settings)),
       input_(settings_.input ? settings_.input : &ownInput_),
-      pump_(std::make_unique<Pump>(*input_)) {}
+      pump_(std::make_unique<engine::InputPump>(*input_)) {}
 
 BattleRunner::~BattleRunner() {
     if (begun_ && InputManager::GetInputService() == input_) {

@@ -23,8 +23,9 @@
 #include "engine/input/input_service.h"
 
 namespace engine {
+class InputPump;
 class Runtime;
-}
+}  // namespace engine
 
 namespace auraduel {
 
@@ -97,15 +98,13 @@ class BattleRunner {
     BattleSummary Summary() const;
 
   private:
-    class Pump;
-
     engine::Runtime& runtime_;
     Settings settings_;
     engine::InputService ownInput_;
     engine::InputService* input_ = nullptr;  // ownInput_ or the program's
     engine::InputSource* pilot_ = nullptr;   // the source this runner added
     engine::InputService* previousInput_ = nullptr;
-    std::unique_ptr<Pump> pump_;
+    std::unique_ptr<engine::InputPump> pump_;
     DemoAutopilot* autopilot_ = nullptr;
     int64_t frames_ = 0;
     bool begun_ = false;

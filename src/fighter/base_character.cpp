@@ -120,6 +120,11 @@ BattleHost* BaseCharacter::battleHost() const {
     return b ? b->host : nullptr;
 }
 
+PushData BaseCharacter::GetMoveData(PushType type) const {
+    const BattleHost* host = battleHost();
+    return host ? host->GetMoveData(type) : PushData{};
+}
+
 void BaseCharacter::SetHitDataIndex(HitDataIndexName index) {
     currentHitDataIndex = index;
 }

@@ -19,6 +19,7 @@
 #include "fighter/base_object.h"
 #include "fighter/fighter_enums.h"
 #include "fighter/hit_data.h"
+#include "fighter/push_data.h"
 #include "fighter/state_id.h"
 #include "fighter/state_param.h"
 #include "fx/sound_data.h"
@@ -117,6 +118,8 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     void PauseGame(bool isPause);
     // The battle's answers (camera, HUD, end of match, tuning); none outside a battle.
     BattleHost* battleHost() const;
+    // The battle's push record of that kind; one that does not move outside a battle.
+    PushData GetMoveData(PushType type) const;
     // Animation events of the attack clips: "SetHitDataIndex" and "SetHitDataAndRefresh" with the
     // record's name as the string argument (or its number as the int argument).
     void OnAnimationEvent(std::string_view function,

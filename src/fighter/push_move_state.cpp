@@ -13,8 +13,8 @@ namespace auraduel {
 void PushMoveState::EnterState(const StateParam* runData) {
     PushType type = PushType::STRONG_MOVE;
     if (const auto* p = dynamic_cast<const PushMoveSatetParam*>(runData)) type = p->movePushType;
+    pushData = _parent->GetMoveData(type);
     BattleHost* host = _parent->battleHost();
-    pushData = host ? host->GetMoveData(type) : PushData{};
     _runStateTime = 0.0f;
     _pushSpeed = pushData.speed;
     _isHitOP = false;

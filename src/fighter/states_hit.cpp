@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "fighter/animation_index.h"
-#include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_move_controller_2d.h"
@@ -37,11 +36,6 @@ void SetSortingOrder(BaseCharacter& f, int order) {
     if (f.ghostEffect) f.ghostEffect->SetSprSortingOrder(order);
 }
 
-PushData MoveData(const BaseCharacter& f, PushType type) {
-    const BattleHost* host = f.battleHost();
-    return host ? host->GetMoveData(type) : PushData{};
-}
-
 // The after-image's order when the fighter stops reeling: the player in front of the computer.
 template <class Owner>
 constexpr int kStandingSortingOrder = kPlayerTwin<Owner> ? kPlayerSortingOrder : kNpcSortingOrder;
@@ -72,7 +66,7 @@ template <class Owner>
 void HitNormalState<Owner>::Take(BaseCharacter& f, const StateParam* param) {
     if (const auto* p = dynamic_cast<const HitSatetParam*>(param)) {
         hitData = p->hitData;
-        movePushData = MoveData(f, hitData.pushType);
+        movePushData = f.GetMoveData(hitData.pushType);
         hitDirection = p->atkDirection;
     } else {
         // No news: keep the record and re-aim away from the opponent.
@@ -134,7 +128,7 @@ template <class Owner>
 void HitHardState<Owner>::TakeRecord(BaseCharacter& f, const StateParam* param) {
     if (const auto* p = dynamic_cast<const HitSatetParam*>(param)) {
         hitData = p->hitData;
-        movePushData = MoveData(f, hitData.pushType);
+        movePushData = f.GetMoveData(hitData.pushType);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "fighter/animation_index.h"
-#include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
@@ -73,8 +72,7 @@ void AtkComboState<Owner>::LoadConfigData() {
                                std::to_string(index) + "; that step ends at once");
         }
     }
-    const BattleHost* host = f.battleHost();
-    movePushData = host ? host->GetMoveData(stateData.pushType) : PushData{};
+    movePushData = f.GetMoveData(stateData.pushType);
 }
 
 template <class Owner>

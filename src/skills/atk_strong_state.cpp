@@ -1,7 +1,6 @@
 #include "skills/atk_strong_state.h"
 
 #include "fighter/animation_index.h"
-#include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
@@ -13,8 +12,7 @@ template <class Owner>
 void AtkStrongState<Owner>::LoadConfigData() {
     const Owner& f = *this->_parent;
     stateData = f.levelPowerInfo ? f.levelPowerInfo->superMoveData : SuperMoveData{};
-    const BattleHost* host = f.battleHost();
-    movePushData = host ? host->GetMoveData(PushType::WEAK_ATTACK) : PushData{};
+    movePushData = f.GetMoveData(PushType::WEAK_ATTACK);
 }
 
 template <class Owner>

@@ -4,7 +4,6 @@
 
 #include "engine/core/color.h"
 #include "fighter/animation_index.h"
-#include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/npc_control.h"
@@ -35,8 +34,7 @@ template <class Owner>
 void CounterState<Owner>::LoadConfigData() {
     const Owner& f = *this->_parent;
     stateData = CounterData(f);
-    const BattleHost* host = f.battleHost();
-    movePushData = host ? host->GetMoveData(PushType::COUNTER_MOVE) : PushData{};
+    movePushData = f.GetMoveData(PushType::COUNTER_MOVE);
 }
 
 template <class Owner>

@@ -9,6 +9,7 @@
 #include "battle/hud_input.h"
 #include "battle/in_game_manager.h"
 #include "battle_test_util.h"
+#include "engine/input/input_pump.h"
 #include "engine/input/input_service.h"
 #include "engine/input/virtual_pad.h"
 #include "engine/ui/button.h"
@@ -184,23 +185,13 @@ TEST(HudClosing, FramesTheLoserUntilItLandsThenTheWinnerThenOpensTheReward) {
     }
 }
 
-// Samples the input service at the start of every frame, as the battle's input pump does.
-class Pump : public engine::FrameSystem {
-  public:
-    explicit Pump(engine::InputService& input) : input_(input) {}
-    void EarlyUpdate() override { input_.BeginFrame(); }
-
-  private:
-    engine::InputService& input_;
-};
-
 TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     HudScene hud;
     InGameGUI& gui = *hud.gui;
     engine::InputService input;
     input.RegisterButton(kPauseButton);
     engine::VirtualPad& pad = input.AddSource<engine::VirtualPad>();
-    Pump pump(input);
+    engine::InputPump pump(input);
     hud.runtime.AddSystem(&pump);
     InputManager::SetInputService(&input);
     InGameManager* manager = InGameManager::I();

@@ -29,6 +29,7 @@
 #include "common/game_enums.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_pump.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input_source.h"
@@ -88,16 +89,6 @@ class RecordingHost : public BattleHost {
     PushData GetMoveData(PushType type) const override {
         return settings ? settings->GetMoveData(type) : PushData{};
     }
-};
-
-// Samples the input service at the start of every frame, before any component runs.
-class InputPump : public engine::FrameSystem {
-  public:
-    explicit InputPump(engine::InputService& input) : input_(input) {}
-    void EarlyUpdate() override { input_.BeginFrame(); }
-
-  private:
-    engine::InputService& input_;
 };
 
 class FighterHarness {
@@ -254,7 +245,7 @@ class FighterHarness {
     }
 
     Options options_;
-    InputPump pump_;
+    engine::InputPump pump_;
     std::shared_ptr<ConfigWarriorPower> savedPower_;
     std::shared_ptr<ConfigBoss> savedBoss_;
 };
