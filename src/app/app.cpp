@@ -120,9 +120,9 @@ App::App(Settings settings)
 App::~App() {
     if (InputManager::GetInputService() == input_.get()) InputManager::SetInputService(nullptr);
     runtime_->RemoveSystem(pump_.get());
-    // The scenes go before the media they draw with.
-    runtime_.reset();
+    // The media's systems leave the runtime before it goes; the scenes' objects go with it.
     media_.reset();
+    runtime_.reset();
 }
 
 std::optional<int64_t> App::Boot(std::optional<int64_t> frameLimit) {

@@ -25,8 +25,8 @@ void BaseCharacter::FillStateTable(Owner* owner) {
     PutState<IdleState<Owner>>(owner, S::IDLE_STATE);
     PutState<MoveState<Owner>>(owner, S::MOVE_STATE);
     PutState<PushMoveState>(owner, S::PUSH_MOVE_STATE);
-    // The melee attack and counter states come from the skills module (states_factory.h);
-    // the ki-move slots hold NotWrittenState until their state classes exist.
+    // The melee attack, counter and ki-move states come from the skills module
+    // (states_factory.h); a slot nobody registered holds NotWrittenState.
     const auto putRegistered = [&](StateID id) {
         allState[static_cast<size_t>(id)] = MakeRegisteredState(owner, id);
     };
@@ -43,9 +43,9 @@ void BaseCharacter::FillStateTable(Owner* owner) {
     putRegistered(S::ATTACK_COMBO_2_STATE);
     putRegistered(S::ATTACK_COMBO_3_STATE);
     putRegistered(S::ATTACK_STRONG_STATE);
-    PutState<NotWrittenState>(owner, S::NORMAL_KI_SKILL_STATE);
-    PutState<NotWrittenState>(owner, S::ULTIMATE_KI_SKILL_STATE);
-    PutState<NotWrittenState>(owner, S::SPECIAL_KI_SKILL_STATE);
+    putRegistered(S::NORMAL_KI_SKILL_STATE);
+    putRegistered(S::ULTIMATE_KI_SKILL_STATE);
+    putRegistered(S::SPECIAL_KI_SKILL_STATE);
     PutState<HitNormalState<Owner>>(owner, S::HIT_NORMAL_STATE);
     PutState<HitHardState<Owner>>(owner, S::HIT_HARD_STATE);
     PutState<WinState<Owner>>(owner, S::WIN_STATE);
