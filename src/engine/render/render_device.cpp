@@ -182,6 +182,10 @@ class SdlDevice : public RenderDevice {
                 std::clamp(static_cast<int>(std::ceil(sLen / kMaxQuadSide)), 1, kMaxCells);
             const int nt =
                 std::clamp(static_cast<int>(std::ceil(tLen / kMaxQuadSide)), 1, kMaxCells);
+            // An upright quad on whole pixels (the render system puts a repeated texture's
+            // cells there) keeps its cells on whole pixels, so neighbouring quads still meet.
+            const bool upright = std::fabs(q[0].position.y - q[1].position.y) < 1e-3f &&
+                                 std::fabs(q[0].position.x - q[3].position.x) < 1e-3f;
             for (int a = 0; a < ns; ++a) {
                 for (int b = 0; b < nt; ++b) {
                     // Neighbouring cells overlap by a pixel: the filler is not watertight
@@ -190,8 +194,12 @@ class SdlDevice : public RenderDevice {
                     const float t0 = static_cast<float>(b) / nt;
                     const float s1 = a + 1 == ns ? 1.0f : (a + 1.0f) / ns + 1.0f / sLen;
                     const float t1 = b + 1 == nt ? 1.0f : (b + 1.0f) / nt + 1.0f / tLen;
-                    const RenderVertex c[4] = {Bilerp(q, s0, t0), Bilerp(q, s1, t0),
-                                               Bilerp(q, s1, t1), Bilerp(q, s0, t1)};
+                    RenderVertex c[4] = {Bilerp(q, s0, t0), Bilerp(q, s1, t0), Bilerp(q, s1, t1),
+                                         Bilerp(q, s0, t1)};
+                    if (upright) {
+                        for (RenderVertex& r : c)
+                            r.position = {std::round(r.position.x), std::round(r.position.y)};
+                    }
                     float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
                     for (const RenderVertex& r : c) {
                         minX = std::min(minX, r.position.x);

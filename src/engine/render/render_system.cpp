@@ -327,6 +327,11 @@ void RenderSystem::EmitSprite(const View& view, const Sprite& sprite, const Text
     const int nt = CutAxis(uvOffset.y, uvScale.y, cutT);
     const RectInt& r = sprite.rect();
     const float invW = 1.0f / texture->width(), invH = 1.0f / texture->height();
+    // A wrapping texture is drawn as several cells. SDL's software renderer is not watertight
+    // along an edge two quads share at a fraction of a pixel, and the picture behind showed
+    // through as a seam down the ground or a scrolling band: upright cells go on whole pixels
+    // (the device keeps them there when it cuts them smaller).
+    const bool snap = (ns > 1 || nt > 1) && std::fabs(ds.y) < 1e-3f && std::fabs(dt.x) < 1e-3f;
     for (int j = 0; j < nt; ++j) {
         float va, vb;
         CellCoords(uvOffset.y, uvScale.y, cutT[j], cutT[j + 1], va, vb);
@@ -339,11 +344,15 @@ void RenderSystem::EmitSprite(const View& view, const Sprite& sprite, const Text
             const float tua = (r.x + ua * r.width) * invW;
             const float tub = (r.x + ub * r.width) * invW;
             const int base = static_cast<int>(vertices_.size());
-            auto at = [&](float s, float t) { return p00 + ds * s + dt * t; };
+            auto at = [&](float s, float t) {
+                const Vector2 p = p00 + ds * s + dt * t;
+                return snap ? Vector2{std::round(p.x), std::round(p.y)} : p;
+            };
+            const float s1 = cutS[i + 1], t1 = cutT[j + 1];
             vertices_.push_back({at(cutS[i], cutT[j]), color, {tua, tva}});
-            vertices_.push_back({at(cutS[i + 1], cutT[j]), color, {tub, tva}});
-            vertices_.push_back({at(cutS[i + 1], cutT[j + 1]), color, {tub, tvb}});
-            vertices_.push_back({at(cutS[i], cutT[j + 1]), color, {tua, tvb}});
+            vertices_.push_back({at(s1, cutT[j]), color, {tub, tva}});
+            vertices_.push_back({at(s1, t1), color, {tub, tvb}});
+            vertices_.push_back({at(cutS[i], t1), color, {tua, tvb}});
             // SDL's software renderer draws an axis-aligned textured quad as a rectangle copy,
             // and in the SDL we build against that copy reads the wrong source rectangle when
             // the quad's diagonal runs from top-right to bottom-left. Split along the other one.

@@ -195,6 +195,47 @@ TEST(TextureWrap, StaysInsideTheSpritesAtlasRectangle) {
     for (int x = 0; x < 40; ++x) EXPECT_NE(frame.GetPixel(x, 5), kGreen) << "column " << x;
 }
 
+TEST(TextureWrap, RepeatedCellsMeetWithoutASeam) {
+    // A stage's ground or a scrolling band: one wide sprite whose texture repeats, at sub-pixel
+    // places and scroll offsets, small and large enough for the device to cut it again, and
+    // reaching off the bottom of the picture as the ground does. No column of the background
+    // may show between the cells.
+    struct Case {
+        float x, y, scale, offset, width, height;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 4, 0.0f, 1640, 40},    {0.37f, 0, 4, 0.0f, 1640, 40},
+        {-0.61f, 0, 4, 0.13f, 1640, 40}, {0.25f, 0, 3, 0.71f, 900, 40},
+        {0.5f, 0, 2, 0.42f, 300, 40},    {0.0f, -32.627f, 4, 0.0f, 2765.56f, 236.08f},
+    };
+    // The picture sits in an atlas between transparent gutters, as the art atlases pack it.
+    Image img(20, 12);
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 18; ++x) img.SetPixel(x, y, kGreen);
+    auto tex = Texture::Create(std::move(img), "atlas");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) + " scale " +
+                     std::to_string(c.scale) + " offset " + std::to_string(c.offset));
+        RenderScene s(1280, 720);
+        s.camera->SetOrthographicSize(36);  // 10 pixels per unit
+        auto* r = GameObject::Create("Ground")->AddComponent<SpriteRenderer>();
+        r->SetSprite(std::make_shared<Sprite>("ground", tex, RectInt{2, 2, 16, 8},
+                                              Vector2{0.5f, 0.5f}, 10.0f));
+        r->transform().SetPosition({c.x, c.y, 0});
+        r->transform().SetLocalScale({c.width / 16.0f, c.height / 8.0f, 1});
+        r->material().SetMainTextureScale({c.scale, 1});
+        r->material().SetMainTextureOffset({c.offset, 0});
+        const Image frame = s.Render();
+        const float centre = 640 + c.x * 10;
+        const int left = std::max(0, static_cast<int>(centre - c.width / 2) + 2);
+        const int right = std::min(1279, static_cast<int>(centre + c.width / 2) - 2);
+        const int row = static_cast<int>(360 - c.y * 10);
+        for (int x = left; x <= right; ++x) {
+            ASSERT_EQ(frame.GetPixel(x, row), kGreen) << "column " << x;
+        }
+    }
+}
+
 TEST(SpriteRendererColor, AnimatedChannelsReachTheTint) {
     RenderScene s(8, 8);
     auto* r = s.AddSprite(SolidTexture(kWhite), {0, 0, 0});
