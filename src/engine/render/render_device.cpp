@@ -188,12 +188,15 @@ class SdlDevice : public RenderDevice {
                                  std::fabs(q[0].position.x - q[3].position.x) < 1e-3f;
             for (int a = 0; a < ns; ++a) {
                 for (int b = 0; b < nt; ++b) {
-                    // Neighbouring cells overlap by a pixel: the filler is not watertight
-                    // along shared edges, and a gap would show the picture behind.
+                    // Neighbouring cells of a turned quad overlap by a pixel: the filler is
+                    // not watertight along shared edges, and a gap would show the picture
+                    // behind. Upright cells meet exactly on whole pixels instead, since an
+                    // overlap would draw a line of double strength through a translucent one.
+                    const float over = upright ? 0.0f : 1.0f;
                     const float s0 = static_cast<float>(a) / ns;
                     const float t0 = static_cast<float>(b) / nt;
-                    const float s1 = a + 1 == ns ? 1.0f : (a + 1.0f) / ns + 1.0f / sLen;
-                    const float t1 = b + 1 == nt ? 1.0f : (b + 1.0f) / nt + 1.0f / tLen;
+                    const float s1 = a + 1 == ns ? 1.0f : (a + 1.0f) / ns + over / sLen;
+                    const float t1 = b + 1 == nt ? 1.0f : (b + 1.0f) / nt + over / tLen;
                     RenderVertex c[4] = {Bilerp(q, s0, t0), Bilerp(q, s1, t0), Bilerp(q, s1, t1),
                                          Bilerp(q, s0, t1)};
                     if (upright) {

@@ -208,10 +208,11 @@ TEST(TextureWrap, RepeatedCellsMeetWithoutASeam) {
         {-0.61f, 0, 4, 0.13f, 1640, 40}, {0.25f, 0, 3, 0.71f, 900, 40},
         {0.5f, 0, 2, 0.42f, 300, 40},    {0.0f, -32.627f, 4, 0.0f, 2765.56f, 236.08f},
     };
-    // The picture sits in an atlas between transparent gutters, as the art atlases pack it.
+    // The picture sits in an atlas between transparent gutters, as the art atlases pack it, and
+    // is half transparent: a gap shows the background, an overlap a line of double strength.
     Image img(20, 12);
     for (int y = 2; y < 10; ++y)
-        for (int x = 2; x < 18; ++x) img.SetPixel(x, y, kGreen);
+        for (int x = 2; x < 18; ++x) img.SetPixel(x, y, {0, 255, 0, 128});
     auto tex = Texture::Create(std::move(img), "atlas");
     for (const Case& c : cases) {
         SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) + " scale " +
@@ -230,8 +231,15 @@ TEST(TextureWrap, RepeatedCellsMeetWithoutASeam) {
         const int left = std::max(0, static_cast<int>(centre - c.width / 2) + 2);
         const int right = std::min(1279, static_cast<int>(centre + c.width / 2) - 2);
         const int row = static_cast<int>(360 - c.y * 10);
+        const Rgba8 expected = frame.GetPixel(left, row);
+        EXPECT_GT(expected.g, 100);
         for (int x = left; x <= right; ++x) {
-            ASSERT_EQ(frame.GetPixel(x, row), kGreen) << "column " << x;
+            // Blits of different sizes may round a step apart; a seam is tens of steps.
+            const Rgba8 p = frame.GetPixel(x, row);
+            ASSERT_LE(std::abs(p.r - expected.r) + std::abs(p.g - expected.g) +
+                          std::abs(p.b - expected.b),
+                      6)
+                << "column " << x << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
         }
     }
 }
