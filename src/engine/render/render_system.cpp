@@ -327,22 +327,29 @@ void RenderSystem::EmitSprite(const View& view, const Sprite& sprite, const Text
     const int nt = CutAxis(uvOffset.y, uvScale.y, cutT);
     const RectInt& r = sprite.rect();
     const float invW = 1.0f / texture->width(), invH = 1.0f / texture->height();
-    // A wrapping texture is drawn as several cells. SDL's software renderer is not watertight
-    // along an edge two quads share at a fraction of a pixel, and the picture behind showed
-    // through as a seam down the ground or a scrolling band: upright cells go on whole pixels
-    // (the device keeps them there when it cuts them smaller).
+    // A wrapping texture is drawn as several cells, and the picture behind showed through
+    // between them as a seam down the ground or a scrolling band. SDL's software renderer is
+    // not watertight along an edge two quads share at a fraction of a pixel, so upright cells
+    // go on whole pixels (the device keeps them there when it cuts them smaller); and it takes
+    // the texel a coordinate truncates to, so a cell starting on the picture's first texel
+    // read the transparent gutter beside it: the low end of each cell moves a hair inwards.
+    const float nudge = ns > 1 || nt > 1 ? 1e-3f : 0.0f;
     const bool snap = (ns > 1 || nt > 1) && std::fabs(ds.y) < 1e-3f && std::fabs(dt.x) < 1e-3f;
     for (int j = 0; j < nt; ++j) {
         float va, vb;
         CellCoords(uvOffset.y, uvScale.y, cutT[j], cutT[j + 1], va, vb);
         // v runs up the picture, texture rows run down.
-        const float tva = (r.y + (1.0f - va) * r.height) * invH;
-        const float tvb = (r.y + (1.0f - vb) * r.height) * invH;
+        float ya = (1.0f - va) * r.height, yb = (1.0f - vb) * r.height;
+        (ya < yb ? ya : yb) += nudge;
+        const float tva = (r.y + ya) * invH;
+        const float tvb = (r.y + yb) * invH;
         for (int i = 0; i < ns; ++i) {
             float ua, ub;
             CellCoords(uvOffset.x, uvScale.x, cutS[i], cutS[i + 1], ua, ub);
-            const float tua = (r.x + ua * r.width) * invW;
-            const float tub = (r.x + ub * r.width) * invW;
+            float xa = ua * r.width, xb = ub * r.width;
+            (xa < xb ? xa : xb) += nudge;
+            const float tua = (r.x + xa) * invW;
+            const float tub = (r.x + xb) * invW;
             const int base = static_cast<int>(vertices_.size());
             auto at = [&](float s, float t) {
                 const Vector2 p = p00 + ds * s + dt * t;

@@ -204,15 +204,19 @@ TEST(TextureWrap, RepeatedCellsMeetWithoutASeam) {
         float x, y, scale, offset, width, height;
     };
     const Case cases[] = {
-        {0.0f, 0, 4, 0.0f, 1640, 40},    {0.37f, 0, 4, 0.0f, 1640, 40},
-        {-0.61f, 0, 4, 0.13f, 1640, 40}, {0.25f, 0, 3, 0.71f, 900, 40},
-        {0.5f, 0, 2, 0.42f, 300, 40},    {0.0f, -32.627f, 4, 0.0f, 2765.56f, 236.08f},
+        {0.0f, 0, 4, 0.0f, 1640, 40},           {0.37f, 0, 4, 0.0f, 1640, 40},
+        {-0.61f, 0, 4, 0.13f, 1640, 40},        {0.25f, 0, 3, 0.71f, 900, 40},
+        {0.5f, 0, 2, 0.42f, 300, 40},           {0.0f, -32.627f, 4, 0.0f, 2765.56f, 236.08f},
+        {0.13f, 0, 3, 0.29f, 1400, 60},         {-0.2f, 0, 3, 0.77f, 1530, 60},
+        {0.0f, 0, 3, 0.032267f, 2633.74f, 120},
     };
     // The picture sits in an atlas between transparent gutters, as the art atlases pack it, and
     // is half transparent: a gap shows the background, an overlap a line of double strength.
-    Image img(20, 12);
+    // A wide atlas, where texel edges are not exact in float texture coordinates, with the
+    // picture at its left edge.
+    Image img(2012, 12);
     for (int y = 2; y < 10; ++y)
-        for (int x = 2; x < 18; ++x) img.SetPixel(x, y, {0, 255, 0, 128});
+        for (int x = 2; x < 508; ++x) img.SetPixel(x, y, {0, 255, 0, 128});
     auto tex = Texture::Create(std::move(img), "atlas");
     for (const Case& c : cases) {
         SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) + " scale " +
@@ -220,10 +224,10 @@ TEST(TextureWrap, RepeatedCellsMeetWithoutASeam) {
         RenderScene s(1280, 720);
         s.camera->SetOrthographicSize(36);  // 10 pixels per unit
         auto* r = GameObject::Create("Ground")->AddComponent<SpriteRenderer>();
-        r->SetSprite(std::make_shared<Sprite>("ground", tex, RectInt{2, 2, 16, 8},
+        r->SetSprite(std::make_shared<Sprite>("ground", tex, RectInt{2, 2, 506, 8},
                                               Vector2{0.5f, 0.5f}, 10.0f));
         r->transform().SetPosition({c.x, c.y, 0});
-        r->transform().SetLocalScale({c.width / 16.0f, c.height / 8.0f, 1});
+        r->transform().SetLocalScale({c.width / 506.0f, c.height / 8.0f, 1});
         r->material().SetMainTextureScale({c.scale, 1});
         r->material().SetMainTextureOffset({c.offset, 0});
         const Image frame = s.Render();
