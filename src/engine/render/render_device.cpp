@@ -114,7 +114,15 @@ class SdlDevice : public RenderDevice {
 
   protected:
     static constexpr float kMaxQuadSide = 400.0f;  // pixels
-    static constexpr int kMaxCells = 48;           // per side
+    // A turned triangle whose box is larger than about 180 pixels each way crashes the filler
+    // (a shaking camera tilts a whole stage layer), so turned quads are cut smaller.
+    static constexpr float kMaxTurnedSide = 160.0f;
+    static constexpr int kMaxCells = 48;  // per side
+
+    static bool Upright(const RenderVertex* q) {
+        return std::fabs(q[0].position.y - q[1].position.y) < 1e-3f &&
+               std::fabs(q[0].position.x - q[3].position.x) < 1e-3f;
+    }
 
     // A quad as the render system writes it: four vertices b..b+3, triangles (1,2,3), (1,3,0).
     static bool IsQuad(const int* i, int vertexCount) {
@@ -125,6 +133,10 @@ class SdlDevice : public RenderDevice {
     bool QuadTooLarge(const RenderVertex* q) const {
         const float limit = 512.0f * 512.0f;
         const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
+        const float turned = kMaxTurnedSide * kMaxTurnedSide;
+        if (!Upright(q) && (q[1].position - q[0].position).sqrMagnitude() > turned &&
+            (q[3].position - q[0].position).sqrMagnitude() > turned)
+            return true;
         for (int k = 0; k < 4; ++k) {
             const Vector2 p = q[k].position, n = q[(k + 1) % 4].position;
             if ((n - p).sqrMagnitude() > limit) return true;
@@ -178,14 +190,12 @@ class SdlDevice : public RenderDevice {
                                         (q[2].position - q[3].position).magnitude());
             const float tLen = std::max((q[3].position - q[0].position).magnitude(),
                                         (q[2].position - q[1].position).magnitude());
-            const int ns =
-                std::clamp(static_cast<int>(std::ceil(sLen / kMaxQuadSide)), 1, kMaxCells);
-            const int nt =
-                std::clamp(static_cast<int>(std::ceil(tLen / kMaxQuadSide)), 1, kMaxCells);
             // An upright quad on whole pixels (the render system puts a repeated texture's
             // cells there) keeps its cells on whole pixels, so neighbouring quads still meet.
-            const bool upright = std::fabs(q[0].position.y - q[1].position.y) < 1e-3f &&
-                                 std::fabs(q[0].position.x - q[3].position.x) < 1e-3f;
+            const bool upright = Upright(q);
+            const float side = upright ? kMaxQuadSide : kMaxTurnedSide;
+            const int ns = std::clamp(static_cast<int>(std::ceil(sLen / side)), 1, kMaxCells);
+            const int nt = std::clamp(static_cast<int>(std::ceil(tLen / side)), 1, kMaxCells);
             for (int a = 0; a < ns; ++a) {
                 for (int b = 0; b < nt; ++b) {
                     // Neighbouring cells of a turned quad overlap by a pixel: the filler is

@@ -46,3 +46,28 @@ TEST(LargeGeometryTest, MagnifiedLayerOfABigAtlasReachingOutsideThePictureDraws)
             << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
     }
 }
+
+TEST(LargeGeometryTest, TurnedLayerLargerThanThePictureDraws) {
+    // A stage's sky while the camera shakes: tilted by a third of a degree, twice the picture
+    // each way, sampled from a band of a tall atlas (the filler crashed on its cells).
+    RenderDeviceSettings s;
+    s.backend = RenderBackend::Headless;
+    auto device = RenderDevice::Create(s);
+    ASSERT_NE(device, nullptr);
+    auto texture = Texture::Create(Image(2012, 4756, Rgba8{40, 20, 90, 255}), "stages");
+    const Rgba8 white{255, 255, 255, 255};
+    const RenderVertex quad[4] = {
+        {{-730.27f, 1024.18f}, white, {0.000994f, 0.850925f}},
+        {{1869.14f, 1030.74f}, white, {0.255467f, 0.850925f}},
+        {{1872.78f, -413.38f}, white, {0.255467f, 0.791211f}},
+        {{-726.62f, -419.94f}, white, {0.000994f, 0.791211f}},
+    };
+    const int indices[6] = {1, 2, 3, 1, 3, 0};
+    device->BeginFrame(Color{0, 0, 0, 1});
+    device->DrawGeometry(texture.get(), quad, 4, indices, 6, BlendMode::Alpha);
+    Image out;
+    ASSERT_TRUE(device->ReadPixels(out));
+    device->EndFrame();
+    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {640, 360}, {0, 719}, {1279, 719}})
+        EXPECT_EQ(out.GetPixel(x, y), (Rgba8{40, 20, 90, 255})) << x << "," << y;
+}
