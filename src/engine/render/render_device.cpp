@@ -177,7 +177,16 @@ class SdlDevice : public RenderDevice {
         const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
         for (int g = 0; g < count; g += 6) {
             const int* i = indices + g;
-            if (!IsQuad(i, vertexCount) || !QuadTooLarge(v + i[5])) {
+            if (IsQuad(i, vertexCount) && !QuadTooLarge(v + i[5])) {
+                // A small quad keeps its four shared corners: SDL draws an upright one as a
+                // rectangle copy, and its triangles one by one crashed the filler when they
+                // reached past the picture.
+                const int base = static_cast<int>(splitVertices_.size());
+                for (int k = 0; k < 4; ++k) splitVertices_.push_back(v[i[5] + k]);
+                for (int k : {1, 2, 3, 1, 3, 0}) splitIndices_.push_back(base + k);
+                continue;
+            }
+            if (!IsQuad(i, vertexCount)) {
                 for (int k = 0; k < 6; ++k) {
                     if (i[k] < 0 || i[k] >= vertexCount) continue;
                     splitIndices_.push_back(static_cast<int>(splitVertices_.size()));

@@ -71,3 +71,37 @@ TEST(LargeGeometryTest, TurnedLayerLargerThanThePictureDraws) {
     for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {640, 360}, {0, 719}, {1279, 719}})
         EXPECT_EQ(out.GetPixel(x, y), (Rgba8{40, 20, 90, 255})) << x << "," << y;
 }
+
+TEST(LargeGeometryTest, SmallQuadBesideALargeOneReachingPastThePictureDraws) {
+    // One call with a layer large enough to be cut and a cell of the ground reaching below the
+    // picture, as a stage draws them from one atlas (the filler crashed on the ground cell's
+    // loose triangles).
+    RenderDeviceSettings s;
+    s.backend = RenderBackend::Headless;
+    s.designWidth = 640;
+    s.designHeight = 360;
+    auto device = RenderDevice::Create(s);
+    ASSERT_NE(device, nullptr);
+    const int w = 2014, h = 7400;  // a tall atlas: the ground cell samples its bottom rows
+    auto texture = Texture::Create(Image(w, h, Rgba8{30, 90, 60, 255}), "stages");
+    const Rgba8 white{255, 255, 255, 255};
+    auto uv = [&](float x, float y) { return Vector2{x / w, y / h}; };
+    const RenderVertex v[8] = {
+        {{-272.07f, 485.20f}, white, {0.511420f, 0.911666f}},
+        {{912.07f, 485.20f}, white, {0.638530f, 0.911666f}},
+        {{912.07f, -179.07f}, white, {0.638530f, 0.893042f}},
+        {{-272.07f, -179.07f}, white, {0.511420f, 0.893042f}},
+        {{-11, 460}, white, uv(1028.001f, 7350)},
+        {{307, 460}, white, uv(1540, 7350)},
+        {{307, 202}, white, uv(1540, 7222.0015f)},
+        {{-11, 202}, white, uv(1028.001f, 7222.0015f)},
+    };
+    const int indices[12] = {1, 2, 3, 1, 3, 0, 5, 6, 7, 5, 7, 4};
+    device->BeginFrame(Color{0, 0, 0, 1});
+    device->DrawGeometry(texture.get(), v, 8, indices, 12, BlendMode::Alpha);
+    Image out;
+    ASSERT_TRUE(device->ReadPixels(out));
+    device->EndFrame();
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {100, 300}, {639, 359}})
+        EXPECT_EQ(out.GetPixel(x, y), (Rgba8{30, 90, 60, 255})) << x << "," << y;
+}
