@@ -153,8 +153,9 @@ TEST(ArtLibrary, ShippedCatalogNamesEveryFighterAndStage) {
     ASSERT_TRUE(maps);
     for (const auto& rec : (*maps)["records"]) {
         const std::string stage = rec["template"].get<std::string>();
-        EXPECT_TRUE(library.atlas("stages")->Contains(rec["image"].get<std::string>()));
-        for (const char* layer : {".sky", ".far", ".cloud", ".ground"})
+        // The stage lists' picture, under the record's image name, apart from the scenery.
+        EXPECT_TRUE(library.atlas("maps")->Contains(rec["image"].get<std::string>()));
+        for (const char* layer : {".sky", ".far", ".mid", ".ground"})
             EXPECT_TRUE(library.atlas("stages")->Contains(stage + layer)) << stage << layer;
     }
     for (const char* fx :

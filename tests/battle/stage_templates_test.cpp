@@ -29,8 +29,9 @@
 namespace auraduel::testing {
 namespace {
 
-// Fully dressed stages; the others have a sky, far silhouettes and the ground.
-const std::set<std::string> kDressed = {"verdant_hollow", "glasswater_bay"};
+// Layers that run the width of the stage: each must reach past both sides of every view.
+const std::set<std::string> kLongLayers = {"far",  "mid",      "ground",     "sea",     "cloudband",
+                                           "lava", "cloudsea", "cloudfloor", "riftglow"};
 
 class StageTemplates : public ::testing::Test {
   protected:
@@ -111,28 +112,27 @@ TEST_F(StageTemplates, EveryStageBuildsQuietlyWithWhatSetupNeeds) {
             EXPECT_GT(fit->size.y, 0);
             layers.insert(r->spritePath().substr(r->spritePath().find('.') + 1));
         }
-        for (const char* layer : {"sky", "far", "ground"}) EXPECT_EQ(layers.count(layer), 1u);
+        // Every stage is dressed: sky, far, mid and ground among at least five kinds of layer,
+        // things drifting across it, a strip and a scrolling texture.
+        for (const char* layer : {"sky", "far", "mid", "ground"})
+            EXPECT_EQ(layers.count(layer), 1u) << layer;
+        EXPECT_GE(layers.size(), 5u);
         const int moving = static_cast<int>(std::count_if(
             sprites.begin(), sprites.end(),
             [](const engine::SpriteRenderer* r) { return r->GetComponent<StageObjectMove>(); }));
-        EXPECT_GE(moving, 1) << "something drifts across every stage";
-        if (kDressed.count(rec.template_)) {
-            EXPECT_EQ(layers.count("mid"), 1u);
-            EXPECT_GE(moving, 3);
-            EXPECT_NE(scenery->gameObject().GetComponentInChildren<ParallaxSpr>(), nullptr);
-            EXPECT_NE(scenery->gameObject().GetComponentInChildren<Parallax>(), nullptr);
-        }
+        EXPECT_GE(moving, 2) << "things drift across every stage";
+        EXPECT_NE(scenery->gameObject().GetComponentInChildren<ParallaxSpr>(), nullptr);
+        EXPECT_NE(scenery->gameObject().GetComponentInChildren<Parallax>(), nullptr);
         engine::Destroy(stage);
         runtime.Step();
         engine::SpriteLibrary::Instance().RemoveAtlas("stages");
     }
 }
 
-TEST_F(StageTemplates, TheDressedStagesCoverOneOfEachCameraKind) {
+TEST_F(StageTemplates, TheStagesCoverOneOfEachCameraKind) {
     std::set<CAMARE_TYPE> kinds;
     engine::LogCapture missingArt;
     for (const ConfigBattleMapRecord& rec : maps->records) {
-        if (!kDressed.count(rec.template_)) continue;
         engine::GameObject* stage =
             engine::Resources::Instance().Instantiate("Map/" + rec.template_);
         ASSERT_NE(stage, nullptr);
@@ -212,8 +212,7 @@ TEST_F(StageTemplates, LayersCoverEveryViewTheCameraCanTake) {
                     EXPECT_GE(b.xMax(), view.xMax()) << layer;
                     EXPECT_LE(b.y, view.y) << layer;
                     EXPECT_GE(b.yMax(), view.yMax()) << layer;
-                } else if (layer == "far" || layer == "mid" || layer == "ground" ||
-                           layer == "sea" || layer == "cloudband") {
+                } else if (kLongLayers.count(layer)) {
                     EXPECT_LE(b.x, view.x) << layer;
                     EXPECT_GE(b.xMax(), view.xMax()) << layer;
                 }
