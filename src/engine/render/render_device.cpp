@@ -114,8 +114,9 @@ class SdlDevice : public RenderDevice {
 
   protected:
     static constexpr float kMaxQuadSide = 400.0f;  // pixels
-    // A turned triangle whose box is larger than about 180 pixels each way crashes the filler
-    // (a shaking camera tilts a whole stage layer), so turned quads are cut smaller.
+    // SDL's filler crashed on turned triangles larger than about 180 pixels each way, and on
+    // long ones reaching past the picture (a shaking camera tilts every stage layer), so such
+    // turned quads are cut smaller.
     static constexpr float kMaxTurnedSide = 160.0f;
     static constexpr int kMaxCells = 48;  // per side
 
@@ -134,9 +135,17 @@ class SdlDevice : public RenderDevice {
         const float limit = 512.0f * 512.0f;
         const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
         const float turned = kMaxTurnedSide * kMaxTurnedSide;
-        if (!Upright(q) && (q[1].position - q[0].position).sqrMagnitude() > turned &&
-            (q[3].position - q[0].position).sqrMagnitude() > turned)
-            return true;
+        if (!Upright(q)) {
+            // Turned: cut when larger than a cell each way, or larger one way and reaching
+            // past the picture's edge (a tilted cloud half off the picture crashed it too).
+            const bool longS = (q[1].position - q[0].position).sqrMagnitude() > turned;
+            const bool longT = (q[3].position - q[0].position).sqrMagnitude() > turned;
+            if (longS && longT) return true;
+            for (int k = 0; k < 4 && (longS || longT); ++k) {
+                const Vector2 p = q[k].position;
+                if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) return true;
+            }
+        }
         for (int k = 0; k < 4; ++k) {
             const Vector2 p = q[k].position, n = q[(k + 1) % 4].position;
             if ((n - p).sqrMagnitude() > limit) return true;

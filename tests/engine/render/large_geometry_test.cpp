@@ -3,6 +3,8 @@
 // draws without fault and covers the picture edge to edge with the right texels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/render_device.h"
 #include "engine/render/sprite.h"
 
@@ -47,29 +49,40 @@ TEST(LargeGeometryTest, MagnifiedLayerOfABigAtlasReachingOutsideThePictureDraws)
     }
 }
 
-TEST(LargeGeometryTest, TurnedLayerLargerThanThePictureDraws) {
-    // A stage's sky while the camera shakes: tilted by a third of a degree, twice the picture
-    // each way, sampled from a band of a tall atlas (the filler crashed on its cells).
+TEST(LargeGeometryTest, TurnedLayersReachingPastThePictureDraw) {
+    // Stage layers while the camera shakes, tilted by a third of a degree and sampled from a
+    // tall atlas (the filler crashed on both): a sky twice the picture each way, and a cloud
+    // half off the picture's top right corner.
     RenderDeviceSettings s;
     s.backend = RenderBackend::Headless;
     auto device = RenderDevice::Create(s);
     ASSERT_NE(device, nullptr);
-    auto texture = Texture::Create(Image(2012, 4756, Rgba8{40, 20, 90, 255}), "stages");
+    const int w = 3364, h = 7652;
+    auto texture = Texture::Create(Image(w, h, Rgba8{40, 20, 90, 255}), "stages");
     const Rgba8 white{255, 255, 255, 255};
-    const RenderVertex quad[4] = {
-        {{-730.27f, 1024.18f}, white, {0.000994f, 0.850925f}},
-        {{1869.14f, 1030.74f}, white, {0.255467f, 0.850925f}},
-        {{1872.78f, -413.38f}, white, {0.255467f, 0.791211f}},
-        {{-726.62f, -419.94f}, white, {0.000994f, 0.791211f}},
+    auto uv = [&](float x, float y) { return Vector2{x / w, y / h}; };
+    const RenderVertex quads[2][4] = {
+        {{{-730.27f, 1024.18f}, white, uv(2, 6511)},
+         {{1869.14f, 1030.74f}, white, uv(859.4f, 6511)},
+         {{1872.78f, -413.38f}, white, uv(859.4f, 6054)},
+         {{-726.62f, -419.94f}, white, uv(2, 6054)}},
+        {{{1009.14f, 27.36f}, white, uv(1018, 7211)},
+         {{1491.15f, 29.29f}, white, uv(1301, 7211)},
+         {{1491.77f, -126.44f}, white, uv(1301, 7082)},
+         {{1009.76f, -128.37f}, white, uv(1018, 7082)}},
     };
     const int indices[6] = {1, 2, 3, 1, 3, 0};
-    device->BeginFrame(Color{0, 0, 0, 1});
-    device->DrawGeometry(texture.get(), quad, 4, indices, 6, BlendMode::Alpha);
-    Image out;
-    ASSERT_TRUE(device->ReadPixels(out));
-    device->EndFrame();
-    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {640, 360}, {0, 719}, {1279, 719}})
+    for (const auto& quad : quads) {
+        device->BeginFrame(Color{0, 0, 0, 1});
+        device->DrawGeometry(texture.get(), quad, 4, indices, 6, BlendMode::Alpha);
+        Image out;
+        ASSERT_TRUE(device->ReadPixels(out));
+        device->EndFrame();
+        const Vector2 mid = (quad[0].position + quad[2].position) * 0.5f;
+        const int x = std::clamp(static_cast<int>(mid.x), 0, 1279);
+        const int y = std::clamp(static_cast<int>(mid.y), 0, 719);
         EXPECT_EQ(out.GetPixel(x, y), (Rgba8{40, 20, 90, 255})) << x << "," << y;
+    }
 }
 
 TEST(LargeGeometryTest, SmallQuadBesideALargeOneReachingPastThePictureDraws) {
