@@ -5,6 +5,7 @@
 #include "battle/camera_control.h"
 #include "battle/map_info.h"
 #include "engine/core/runtime.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/component_registry.h"
 
@@ -33,6 +34,11 @@ engine::Vector3 ParallaxLayer::PositionFor(engine::Vector3 camera, engine::Vecto
             authored_.y + (camera.y - start.y) * factor.y, authored_.z};
 }
 
+float ParallaxLayer::ScaleFor(float size, float zoomIn) const {
+    if (zoom <= 0 || zoomIn <= 0 || size <= 0 || size >= zoomIn) return 1.0f;
+    return std::pow(size / zoomIn, zoom);
+}
+
 void ParallaxLayer::LateUpdate() {
     // The controller is added after the stage is built, so it is looked for until it appears.
     if (!camera_) {
@@ -42,12 +48,27 @@ void ParallaxLayer::LateUpdate() {
     }
     const CameraControl& c = *camera_;
     if (!c.isInitDone || !c.mapInfo) return;
-    transform().SetLocalPosition(
-        PositionFor(c.transform().position(), c.mapInfo->cameraStartPoint));
+    const engine::Vector3 cam = c.transform().position();
+    engine::Vector3 p = PositionFor(cam, c.mapInfo->cameraStartPoint);
+    const float m =
+        c.mainCamera && c.mainCamera->orthographic()
+            ? ScaleFor(c.mainCamera->orthographicSize(), c.mapInfo->zoomInOrthographicSize)
+            : 1.0f;
+    if (m != 1.0f || scaled_) {
+        const engine::Vector3 now = transform().localScale();
+        if (!scaled_ || now.x != setScale_.x || now.y != setScale_.y) baseScale_ = now;
+        p.x = cam.x + (p.x - cam.x) * m;
+        p.y = cam.y + (p.y - cam.y) * m;
+        setScale_ = {baseScale_.x * m, baseScale_.y * m, baseScale_.z};
+        transform().SetLocalScale(setScale_);
+        scaled_ = true;
+    }
+    transform().SetLocalPosition(p);
 }
 
 void ParallaxLayer::Deserialize(engine::ComponentReader& reader) {
     reader.Read("factor", factor);
+    reader.Read("zoom", zoom);
 }
 
 void StageSpriteFit::Start() {

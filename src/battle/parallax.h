@@ -12,7 +12,16 @@
 // authored one plus (camera - the stage's cameraStartPoint) × factor (stage nodes are not scaled,
 // so local and world offsets agree), once the camera controller has its targets; before that it
 // stays where it was authored. On a perspective stage depth does this
-// by itself and layers need none. Template component "ParallaxLayer", field: "factor" ([x, y]).
+// by itself and layers need none. Template component "ParallaxLayer", fields: "factor" ([x, y]),
+// "zoom" (0..1, default 0).
+//
+// `zoom` is how much of the camera's closer framings a layer takes on an orthographic stage:
+// when the orthographic size falls below the stage's zoomInOrthographicSize (the one-fighter
+// framings for skills and the match end), the layer is scaled about the camera by
+// (size / zoomInOrthographicSize) ^ zoom, so a far layer with zoom 0.8 grows much less than the
+// fighters, as distant scenery does when a camera moves in, and is not magnified into blocks.
+// 0 grows with the fighters (the ground); wider framings are never changed. Only for layers
+// whose sprites stay put inside them: drifters and strips place their world x themselves.
 //
 // StageSpriteFit scales its node so that the sprite on it covers `size` world units, whatever
 // resolution the picture was drawn at: the stage templates say how big each layer is and the
@@ -47,9 +56,13 @@ class Parallax : public engine::Component {
 class ParallaxLayer : public engine::Component {
   public:
     engine::Vector2 factor{0, 0};
+    float zoom = 0;
 
     // The local position for a camera at `camera` when the stage's camera starts at `start`.
     engine::Vector3 PositionFor(engine::Vector3 camera, engine::Vector3 start) const;
+    // The layer's scale for an orthographic size `size` on a stage whose close framing is
+    // `zoomIn`: 1 unless `size` is closer.
+    float ScaleFor(float size, float zoomIn) const;
 
     void Deserialize(engine::ComponentReader& reader);
 
@@ -60,6 +73,11 @@ class ParallaxLayer : public engine::Component {
   private:
     engine::Vector3 authored_;
     engine::Ref<CameraControl> camera_;
+    // The node's own scale (as StageSpriteFit left it) and the scale last set here, so a fit
+    // after a zoom is picked up rather than multiplied again.
+    engine::Vector3 baseScale_{1, 1, 1};
+    engine::Vector3 setScale_{1, 1, 1};
+    bool scaled_ = false;
 };
 
 class StageSpriteFit : public engine::Component {

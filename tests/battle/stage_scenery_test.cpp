@@ -88,6 +88,53 @@ TEST(StageSceneryLayers, FollowTheCameraByTheirFactor) {
     }
 }
 
+TEST(StageSceneryLayers, CloseFramingsScaleFarLayersLessThanTheFighters) {
+    // On an orthographic stage a layer takes (size / zoom-in size) ^ zoom of a closer framing,
+    // about the camera, on top of its own fitted scale; framings at or wider than the close
+    // one leave it as it is.
+    CameraRig rig(CAMARE_TYPE::ORTHOGRAPHIC);
+    struct Layer {
+        float zoom;
+        ParallaxLayer* layer;
+    };
+    std::vector<Layer> layers = {{0, nullptr}, {0.5f, nullptr}, {0.8f, nullptr}};
+    for (Layer& l : layers) {
+        engine::GameObject* go = engine::GameObject::Create("Layer", &rig.map->transform());
+        go->transform().SetLocalPosition({10, 20, 300});
+        go->transform().SetLocalScale({3, 2, 1});  // as StageSpriteFit leaves it
+        l.layer = go->AddComponent<ParallaxLayer>();
+        l.layer->factor = {0.5f, 0.4f};
+        l.layer->zoom = l.zoom;
+    }
+    rig.Begin({-300, -175}, {300, -175});
+    auto check = [&](float expectedSize) {
+        const float size = rig.zoom();
+        EXPECT_NEAR(size, expectedSize, 1.0f);
+        const engine::Vector3 cam = rig.position();
+        for (const Layer& l : layers) {
+            SCOPED_TRACE("zoom " + std::to_string(l.zoom) + " size " + std::to_string(size));
+            const float m = size < 200 ? std::pow(size / 200, l.zoom) : 1.0f;
+            const engine::Vector3 s = l.layer->transform().localScale();
+            EXPECT_NEAR(s.x, 3 * m, 1e-3f);
+            EXPECT_NEAR(s.y, 2 * m, 1e-3f);
+            const engine::Vector3 follow = l.layer->PositionFor(cam, rig.map->cameraStartPoint);
+            const engine::Vector3 p = l.layer->transform().position();
+            EXPECT_NEAR(p.x, cam.x + (follow.x - cam.x) * m, 1e-2f);
+            EXPECT_NEAR(p.y, cam.y + (follow.y - cam.y) * m, 1e-2f);
+        }
+    };
+    rig.Step(90);
+    check(200);
+    rig.control->ShowTarget(rig.p1, 0);  // the one-fighter framing of a skill: size 60
+    rig.Step(90);
+    check(60);
+    EXPECT_LT(layers[2].layer->transform().localScale().x, 3 * 0.4f) << "far layers shrink";
+    rig.control->ShowAll();
+    rig.Place({-600, -175}, {600, -175});  // far apart: the wide framing
+    rig.Step(120);
+    check(340);
+}
+
 TEST_F(StageScenery, PerspectiveDepthMovesFartherLayersLessOnTheScreen) {
     // What perspective stages rely on instead of ParallaxLayer: a camera move of dx shifts a
     // point at distance d by dx × pixels-per-unit(d) on the screen, so a layer twice as far

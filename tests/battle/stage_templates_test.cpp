@@ -189,6 +189,7 @@ TEST_F(StageTemplates, LayersCoverEveryViewTheCameraCanTake) {
         cam->SetOrthographic(ortho);
         auto* control = camRoot->AddComponent<CameraControl>();
         control->mapInfo = info;
+        control->mainCamera = cam;  // the layers read its zoom
         control->isInitDone = true;
 
         std::vector<engine::SpriteRenderer*> sprites;
@@ -249,6 +250,7 @@ TEST_F(StageTemplates, StripsAndDriftersCoverTheViewAndRestartOffScreen) {
         cam->SetOrthographic(ortho);
         auto* control = camRoot->AddComponent<CameraControl>();
         control->mapInfo = info;
+        control->mainCamera = cam;  // the layers read its zoom
         control->isInitDone = true;
         const std::vector<View> views = ExtremeViews(*info);
 
