@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "fighter/animation_index.h"
 #include "fighter/base_character.h"
@@ -166,8 +167,11 @@ class Checker {
         }
     }
 
-    // Builds a template and reports every warning or error line it logs.
-    engine::GameObject* Build(const std::string& subject, const std::string& path) {
+    // Builds a template and reports every warning or error line it logs. With
+    // `spritesApart`, the renderers' missing sprites are left to the caller, which checks
+    // every sprite the template names.
+    engine::GameObject* Build(const std::string& subject, const std::string& path,
+                              bool spritesApart = false) {
         FaultLog log;
         engine::GameObject* go = res_.Instantiate(path);
         if (!go) {
@@ -177,9 +181,40 @@ class Checker {
         // A sprite drawn by several nodes is one fault.
         std::set<std::string> seen;
         for (const std::string& line : log.lines()) {
+            if (spritesApart && line.rfind("SpriteRenderer: sprite '", 0) == 0) continue;
             if (seen.insert(line).second) Error(subject, path, line);
         }
         return go;
+    }
+
+    // Every sprite a stage draws, and its preview on the stage lists.
+    void CheckStagePictures(const std::string& subject, const ConfigBattleMapRecord& m,
+                            engine::GameObject& stage) {
+        if (!noPictures_ && (options_.hasAtlas || !options_.artCatalog.empty())) {
+            std::set<std::string> named;
+            std::vector<engine::SpriteRenderer*> renderers;
+            stage.GetComponentsInChildren(renderers, true);
+            for (const engine::SpriteRenderer* r : renderers) {
+                const std::string& p = r->spritePath();
+                if (p.empty() || !named.insert(p).second) continue;
+                const size_t slash = p.find('/');
+                if (slash == std::string::npos ||
+                    !HasSprite(p.substr(0, slash), p.substr(slash + 1))) {
+                    Error(subject, p, "the stage's picture is missing");
+                }
+            }
+        }
+        if (missingAtlases_.count(options_.mapAtlas)) return;
+        if (!HasAtlas(options_.mapAtlas)) {
+            Error("stage pictures", options_.mapAtlas,
+                  "no sprite atlas of that name is registered");
+            missingAtlases_.insert(options_.mapAtlas);
+            return;
+        }
+        if (!HasSprite(options_.mapAtlas, m.image)) {
+            Error(subject, options_.mapAtlas + "/" + m.image,
+                  "the stage's preview for the stage lists is missing");
+        }
     }
 
     void CheckSharedTemplates() {
@@ -230,6 +265,8 @@ class Checker {
                   "no art catalog, so no fighter has an avatar or a full-size picture");
             missingAtlases_.insert(options_.avatarAtlas);
             missingAtlases_.insert(options_.fullAvatarAtlas);
+            missingAtlases_.insert(options_.mapAtlas);
+            noPictures_ = true;
             return;
         }
         FaultLog log;
@@ -483,8 +520,9 @@ class Checker {
             return;
         }
         report_.playableStages.push_back(m.id);
-        engine::GameObject* go = Build(subject, path);
+        engine::GameObject* go = Build(subject, path, true);
         if (!go) return;
+        CheckStagePictures(subject, m, *go);
         const MapInfo* map = go->GetComponent<MapInfo>();
         if (!map) {
             Error(subject, path, "the template's root carries no MapInfo");
@@ -525,6 +563,7 @@ class Checker {
     References plannedStageRefs_;
     std::vector<const engine::Transform*> fighterTemplates_;
     float strongMovePushTime_ = 0.0f;
+    bool noPictures_ = false;  // no art catalog: one error said it all
     std::set<std::string> missingAtlases_;
 };
 

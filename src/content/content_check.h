@@ -84,6 +84,7 @@ struct ContentCheckOptions {
     std::string avatarAtlas = "avatars";       // small pictures (HUD, selection lists)
     std::string fullAvatarAtlas = "fullbody";  // full-size pictures (selection screens)
     std::string placeholderSprite = "000000";  // shown for a fighter without a picture
+    std::string mapAtlas = "maps";             // stage previews, by the record's image name
 
     // Battles that can be started without the tables' say: the command line's default match.
     struct Battle {

@@ -46,12 +46,14 @@ class ContentSet {
                 ("content_check_" + caseName + "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::copy(kFixtures / "base", root_, fs::copy_options::recursive);
-        atlases_ = {"avatars", "fullbody"};
+        atlases_ = {"avatars", "fullbody", "maps"};
         for (const char* atlas : {"avatars/", "fullbody/"}) {
             for (const char* s : {"000000", "hero_10000000", "hero_20000000", "rival_13000000"}) {
                 sprites_.insert(std::string(atlas) + s);
             }
         }
+        sprites_.insert("maps/map_arena");
+        sprites_.insert("maps/map_far_shore");
         if (caseName.empty()) return;
         const json c = ReadJson(kFixtures / "cases" / (caseName + ".json"));
         for (const std::string& path : c.value("remove", std::vector<std::string>{})) {
@@ -176,6 +178,9 @@ TEST_F(ContentCheckTest, EachRuleFiresOnItsBrokenSet) {
         {"missing_picture",
          "fighter 20000000 Hero Plus: fullbody/hero_20000000: the fighter's picture is missing"},
         {"missing_atlas", "fighter pictures: avatars: no sprite atlas of that name is registered"},
+        {"missing_stage_preview",
+         "stage 1 Arena: maps/map_arena: the stage's preview for the stage lists is missing"},
+        {"missing_stage_sprite", "stage 1 Arena: stages/arena.sky: the stage's picture is missing"},
     };
     std::set<std::string> covered;
     for (const BrokenCase& c : cases) {

@@ -57,18 +57,27 @@ void SpriteRenderer::SetSprite(std::string_view libraryPath) {
     sprite_.reset();
     spritePath_.assign(libraryPath);
     resolvedGeneration_ = 0;
+    warnedMissing_ = false;
     ResolveSprite();
 }
 
 void SpriteRenderer::ResolveSprite() const {
     const SpriteLibrary& lib = SpriteLibrary::Instance();
     if (resolvedGeneration_ == lib.generation()) return;
-    const bool firstTry = resolvedGeneration_ == 0;
     resolvedGeneration_ = lib.generation();
     sprite_ = lib.FindSprite(spritePath_);
-    if (!sprite_ && firstTry)
-        Log::Warning("SpriteRenderer: sprite '" + spritePath_ +
-                     "' is not in the sprite library (yet); it stays blank until it is");
+    // A sprite of an atlas not registered yet waits quietly: its art may be made later, or
+    // never in a run that makes no pictures (a headless battle). Once its atlas is there
+    // and still lacks it, the name is wrong, which is said once.
+    if (!sprite_ && !warnedMissing_) {
+        const std::string_view atlas =
+            std::string_view(spritePath_).substr(0, spritePath_.find('/'));
+        if (lib.GetAtlas(atlas)) {
+            warnedMissing_ = true;
+            Log::Warning("SpriteRenderer: sprite '" + spritePath_ +
+                         "' is not in its atlas (yet); it stays blank until it is");
+        }
+    }
 }
 
 Material& SpriteRenderer::material() {

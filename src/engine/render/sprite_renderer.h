@@ -78,6 +78,7 @@ class SpriteRenderer : public Component, public AnimatedPropertyReceiver {
     mutable std::shared_ptr<const Sprite> sprite_;
     std::string spritePath_;
     mutable uint64_t resolvedGeneration_ = 0;
+    mutable bool warnedMissing_ = false;
     Color color_ = Color::white();
     bool flipX_ = false;
     bool flipY_ = false;

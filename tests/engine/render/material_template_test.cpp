@@ -153,10 +153,16 @@ TEST_F(RenderTemplates, ASpriteNamedBeforeItsAtlasExistsAppearsWhenRegistered) {
     auto* r = GameObject::Create("Late")->AddComponent<SpriteRenderer>();
     r->SetSprite("LateAtlas/avatar_7");
     EXPECT_EQ(r->sprite(), nullptr);
-    EXPECT_TRUE(log.Contains("LateAtlas/avatar_7")) << log.text();
+    // Its atlas is not made yet (or never, in a run without pictures): nothing to say.
+    EXPECT_EQ(log.text(), "");
     auto late = std::make_shared<SpriteAtlas>("LateAtlas");
     SpriteLibrary::Instance().RegisterAtlas(late);
     EXPECT_EQ(r->sprite(), nullptr) << "the atlas has no such sprite yet";
+    EXPECT_TRUE(log.Contains("LateAtlas/avatar_7")) << "the atlas lacks it: said once";
+    const std::string once = log.text();
+    SpriteLibrary::Instance().Touch();
+    EXPECT_EQ(r->sprite(), nullptr);
+    EXPECT_EQ(log.text(), once) << "not again";
     late->Add("avatar_7", SolidTexture(kRed), RectInt{});
     ASSERT_NE(r->sprite(), nullptr);
     EXPECT_EQ(r->sprite()->name(), "avatar_7");
