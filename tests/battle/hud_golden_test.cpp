@@ -6,57 +6,22 @@
 // before committing); a mismatch writes what it got to <temp>/auraduel_hud_failures/.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/game_controls.h"
 #include "engine/input/device_events.h"
 #include "engine/input/input_service.h"
 #include "engine/input/touch_controls_source.h"
-#include "engine/render/image.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
+#include "golden_check.h"
 #include "hud_test_support.h"
 
 namespace auraduel::testing {
 namespace {
-
-bool UpdatingGoldens() {
-    const char* v = std::getenv("AURADUEL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-// Per channel up to 4 is rounding noise; up to 0.5 % of the pixels may differ more (glyph edges
-// of another FreeType build).
-::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::string& name) {
-    const auto path =
-        std::filesystem::path(AURADUEL_TEST_FIXTURES) / "battle" / "hud" / (name + ".png");
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!actual.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << name;
-        return ::testing::AssertionSuccess();
-    }
-    std::optional<engine::Image> expected = engine::Image::LoadPng(path);
-    if (!expected) {
-        return ::testing::AssertionFailure()
-               << "no golden " << name << ".png; run with AURADUEL_UPDATE_GOLDENS=1";
-    }
-    const engine::ImageDifference d = engine::CompareImages(actual, *expected, 4);
-    const long allowed = static_cast<long>(0.005 * actual.width() * actual.height());
-    if (d.sameSize && d.differingPixels <= allowed) return ::testing::AssertionSuccess();
-    const auto dump = std::filesystem::temp_directory_path() / "auraduel_hud_failures";
-    std::filesystem::create_directories(dump);
-    actual.SavePng(dump / (name + ".png"));
-    return ::testing::AssertionFailure()
-           << name << ": " << d.differingPixels << " pixels differ (allowed " << allowed
-           << "), largest channel difference " << d.maxChannelDelta << "; got "
-           << (dump / (name + ".png")).string();
-}
 
 TEST(HudGolden, MidFight) {
     if (engine::FontLibrary::Instance().Find(engine::FontLibrary::kDefaultFont).empty()) {
@@ -104,7 +69,7 @@ TEST(HudGolden, MidFight) {
     render.RenderNow(false);
     ASSERT_TRUE(device->ReadPixels(shot));
     device->EndFrame();
-    EXPECT_TRUE(MatchesGolden(shot, "hud_mid_fight"));
+    EXPECT_TRUE(MatchesGolden(shot, "hud", "hud_mid_fight"));
     hud.handle->SetTouchControls(nullptr);
 }
 

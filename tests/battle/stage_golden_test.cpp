@@ -3,13 +3,10 @@
 // spawn points two seconds into the match, with the drifters and scrolling layers on their way.
 //
 // Run with AURADUEL_UPDATE_GOLDENS=1 to rewrite tests/fixtures/battle/stages/*.png (look at them
-// before committing); a mismatch writes what it got to <temp>/auraduel_stage_failures/.
+// before committing); a mismatch writes what it got to <temp>/auraduel_stages_failures/.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "battle/battle_data_components.h"
@@ -22,46 +19,14 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
-#include "engine/render/image.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
+#include "golden_check.h"
 #include "services/config_data_manager.h"
 
 namespace auraduel::testing {
 namespace {
-
-bool UpdatingGoldens() {
-    const char* v = std::getenv("AURADUEL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-// Per channel up to 4 is rounding noise; up to 0.5 % of the pixels may differ more (edges of
-// rotated quads in another SDL build).
-::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::string& name) {
-    const auto path =
-        std::filesystem::path(AURADUEL_TEST_FIXTURES) / "battle" / "stages" / (name + ".png");
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!actual.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << name;
-        return ::testing::AssertionSuccess();
-    }
-    std::optional<engine::Image> expected = engine::Image::LoadPng(path);
-    if (!expected) {
-        return ::testing::AssertionFailure()
-               << "no golden " << name << ".png; run with AURADUEL_UPDATE_GOLDENS=1";
-    }
-    const engine::ImageDifference d = engine::CompareImages(actual, *expected, 4);
-    const long allowed = static_cast<long>(0.005 * actual.width() * actual.height());
-    if (d.sameSize && d.differingPixels <= allowed) return ::testing::AssertionSuccess();
-    const auto dump = std::filesystem::temp_directory_path() / "auraduel_stage_failures";
-    std::filesystem::create_directories(dump);
-    actual.SavePng(dump / (name + ".png"));
-    return ::testing::AssertionFailure()
-           << name << ": " << d.differingPixels << " pixels differ (allowed " << allowed
-           << "), largest channel difference " << d.maxChannelDelta << "; got "
-           << (dump / (name + ".png")).string();
-}
 
 class StageGolden : public ::testing::Test {
   protected:
@@ -130,7 +95,7 @@ TEST_F(StageGolden, EveryStageTwoSecondsIn) {
         render.RenderNow(false);
         ASSERT_TRUE(device->ReadPixels(shot));
         device->EndFrame();
-        EXPECT_TRUE(MatchesGolden(shot, rec.template_));
+        EXPECT_TRUE(MatchesGolden(shot, "stages", rec.template_));
         EXPECT_EQ(log.text(), "") << "the stage drew with a log line";
         engine::Destroy(camRoot);
         engine::Destroy(stage);
