@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "art/art_library.h"
 #include "battle/battle_data_components.h"
 #include "battle/camera_control.h"
 #include "battle/map_info.h"
 #include "battle/orthographic_camera_control.h"
 #include "battle/perspective_camera_control.h"
-#include "engine/art/art_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -34,22 +34,22 @@ class StageGolden : public ::testing::Test {
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
         RegisterBattleDataComponents();
         // Only the stage atlas of the shipped catalog: the fighters' art has no say here.
-        auto shipped = engine::Resources::Instance().Load<engine::ArtCatalog>("Art/Catalog");
+        auto shipped = engine::Resources::Instance().Load<ArtCatalog>("Art/Catalog");
         ASSERT_NE(shipped, nullptr);
-        engine::ArtCatalog stagesOnly;
+        ArtCatalog stagesOnly;
         stagesOnly.placeholder = shipped->placeholder;
         for (const auto& atlas : shipped->atlases) {
             if (atlas.first == "stages") stagesOnly.atlases.push_back(atlas);
         }
         ASSERT_EQ(stagesOnly.atlases.size(), 1u);
-        engine::ArtLibrary::Instance().Clear();
-        engine::ArtLibrary::Instance().Build(stagesOnly);
-        ASSERT_TRUE(engine::ArtLibrary::Instance().failures().empty())
-            << engine::ArtLibrary::Instance().failures().front();
+        ArtLibrary::Instance().Clear();
+        ArtLibrary::Instance().Build(stagesOnly);
+        ASSERT_TRUE(ArtLibrary::Instance().failures().empty())
+            << ArtLibrary::Instance().failures().front();
     }
     static void TearDownTestSuite() {
         engine::SpriteLibrary::Instance().RemoveAtlas("stages");
-        engine::ArtLibrary::Instance().Clear();
+        ArtLibrary::Instance().Clear();
         engine::Resources::Instance().UnloadAll();
     }
 };
