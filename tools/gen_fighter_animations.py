@@ -64,6 +64,7 @@ CHANNELS = {
     "leg_f": ("LegFront", "rotation", 0.0),
     "leg_b": ("LegBack", "rotation", 0.0),
     "aura": ("Aura", ("scale.x", "scale.y"), 1.0),
+    "rig_scale": ("Rig", ("scale.x", "scale.y"), 1.0),
 }
 
 # Attack boxes (children of BODY in the templates) and the hit-selecting event.
@@ -98,7 +99,61 @@ STYLES = {
     "mireth": {"family": "mireth", "snap": 0.32, "reach": 1.0, "flare": 0.0, "breath": 1.1},
     "mireth_deepwater": {"family": "mireth", "snap": 0.3, "reach": 1.08, "flare": 0.35,
                          "breath": 1.0},
+    "tarvok": {"family": "tarvok", "snap": 0.42, "reach": 0.95, "flare": 0.0, "breath": 1.6,
+               "scale": 1.08},
+    "tarvok_molten": {"family": "tarvok", "snap": 0.4, "reach": 1.0, "flare": 0.3, "breath": 1.5,
+                      "scale": 1.1},
+    "tarvok_obsidian": {"family": "tarvok", "snap": 0.38, "reach": 1.05, "flare": 0.45,
+                        "breath": 1.4, "scale": 1.12},
+    "belzan": {"family": "belzan", "snap": 0.34, "reach": 1.12, "flare": 0.0, "breath": 1.4,
+               "scale": 1.05},
+    "belzan_x2": {"family": "belzan", "snap": 0.32, "reach": 1.16, "flare": 0.3, "breath": 1.3,
+                  "scale": 1.06},
+    "belzan_x4": {"family": "belzan", "snap": 0.3, "reach": 1.2, "flare": 0.5, "breath": 1.2,
+                  "scale": 1.07},
+    "oskra": {"family": "oskra", "snap": 0.3, "reach": 1.0, "flare": 0.0, "breath": 0.9,
+              "scale": 0.96},
+    "oskra_cyclone": {"family": "oskra", "snap": 0.28, "reach": 1.06, "flare": 0.35,
+                      "breath": 0.85, "scale": 0.98},
+    "oskra_tyrant": {"family": "oskra", "snap": 0.3, "reach": 1.12, "flare": 0.6, "breath": 1.2,
+                     "scale": 1.18},
+    "zenthi": {"family": "zenthi", "snap": 0.34, "reach": 1.0, "flare": 0.1, "breath": 1.5},
+    "zenthi_prism": {"family": "zenthi", "snap": 0.32, "reach": 1.05, "flare": 0.35,
+                     "breath": 1.4, "scale": 1.02},
+    "zenthi_nova": {"family": "zenthi", "snap": 0.3, "reach": 1.1, "flare": 0.55, "breath": 1.3,
+                    "scale": 1.04},
+    "quillon": {"family": "quillon", "snap": 0.26, "reach": 0.95, "flare": 0.0, "breath": 0.8,
+                "scale": 0.86},
+    "dravask": {"family": "dravask", "snap": 0.38, "reach": 1.04, "flare": 0.1, "breath": 1.5,
+                "scale": 1.04},
+    "dravask_umbral": {"family": "dravask", "snap": 0.36, "reach": 1.08, "flare": 0.4,
+                       "breath": 1.4, "scale": 1.06},
+    "dravask_umbral_lord": {"family": "dravask", "snap": 0.34, "reach": 1.14, "flare": 0.65,
+                            "breath": 1.3, "scale": 1.2},
+    "solenne": {"family": "solenne", "snap": 0.33, "reach": 1.06, "flare": 0.0, "breath": 1.2},
+    "solenne_sunward": {"family": "solenne", "snap": 0.31, "reach": 1.1, "flare": 0.4,
+                        "breath": 1.1, "scale": 1.02},
+    "hexmar": {"family": "hexmar", "snap": 0.38, "reach": 1.0, "flare": 0.2, "breath": 1.8,
+               "scale": 1.02},
+    "hexmar_unbound": {"family": "hexmar", "snap": 0.34, "reach": 1.1, "flare": 0.7,
+                       "breath": 1.5, "scale": 1.18},
 }
+
+# How each fighter carries itself: degrees (or units) added to every pose of the family, so a
+# brawler stands wide and hunched and a monk upright. The styles' `scale` sizes the whole rig
+# (a boss towers over a small fighter); the clips lift it so the feet stay on the ground.
+POSTURE = {
+    "tarvok": {"leg_f": 6, "leg_b": -6, "torso": -4, "head": 3, "arm_b": -6},
+    "belzan": {"torso": 3, "head": -2},
+    "oskra": {"leg_f": 4, "leg_b": -2, "torso": -5},
+    "zenthi": {"torso": 2, "leg_f": -3, "leg_b": 3},
+    "quillon": {"torso": -6, "head": 4, "leg_f": 6, "leg_b": -4},
+    "dravask": {"torso": 2, "head": -3, "arm_b": -8},
+    "solenne": {"torso": 1},
+    "hexmar": {"torso": 4, "head": -4, "leg_f": -4, "leg_b": 4, "arm_b": -10},
+}
+FEET = 45.0  # the feet stand this far below the rig's origin at scale 1
+LYING = 8.0  # a fighter lying down rests this far above the ground
 
 STANCE = {"torso": -6, "head": 4, "arm_f": 68, "arm_b": 48, "leg_f": 14, "leg_b": -12}
 RELAXED = {"torso": 0, "head": 0, "arm_f": 8, "arm_b": -6, "leg_f": 4, "leg_b": -4}
@@ -260,6 +315,252 @@ MOVESETS = {
             pose(torso=-26, arm_f=84, arm_b=80, leg_f=-14, leg_b=-42)),
     },
 }
+
+def derive(base, **moves):
+    """A motion set that starts from another family's and replaces the attacks it names."""
+    out = dict(MOVESETS[base])
+    out.update(moves)
+    return out
+
+
+MOVESETS["tarvok"] = derive(
+    "ryvan",
+    Atk_Combo_0=(  # wide hook with the lead fist
+        pose(arm_f=20, arm_f_len=0.9, torso=10, head=2, arm_b=70),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=104, arm_f_len=1.22, torso=-24, rig_x=4, head=-4,
+                                          arm_b=40), 0.44, 0.86)],
+        pose(arm_f=96, arm_f_len=1.05, torso=-16)),
+    Atk_Combo_1=(  # overhead haymaker with the rear fist
+        pose(arm_b=170, arm_b_len=1.0, torso=14, head=8, arm_f=60, rig_y=2),
+        [hit("Front", "ATK_COMBO_2", pose(arm_b=84, arm_b_len=1.3, torso=-28, arm_f=30, rig_x=4,
+                                          rig_y=-2, leg_b=-26), 0.44, 0.86)],
+        pose(arm_b=60, arm_b_len=1.05, torso=-18, arm_f=45)),
+    Atk_Combo_2=(  # lowered shoulder barge
+        pose(torso=10, arm_f=10, arm_b=20, head=-4, rig_x=-3),
+        [hit("Front", "ATK_COMBO_3", pose(torso=-38, head=-10, arm_f=60, arm_b=40, rig_x=7,
+                                          leg_f=30, leg_b=-30), 0.44, 0.86)],
+        pose(torso=-22, arm_f=55, arm_b=40, rig_x=3)),
+    Atk_Combo_3=(  # two-fisted rising smash
+        pose(arm_f=-10, arm_b=-20, torso=20, head=-6, rig_y=-4, leg_f=30, leg_b=-20),
+        [hit("Front", "ATK_COMBO_4", pose(arm_f=150, arm_b=140, arm_f_len=1.25, arm_b_len=1.2,
+                                          torso=-10, head=16, rig_y=5, rig_x=3, leg_f=0,
+                                          leg_b=-30), 0.46, 0.9)],
+        pose(arm_f=130, arm_b=120, torso=-4, head=10, rig_y=3)),
+    Atk_Strong=(  # two body blows and a falling hammer
+        pose(arm_f=40, arm_b=30, torso=6),
+        [hit("Front", "STRONG_ATK_WEAK_0", pose(arm_f=84, arm_f_len=1.25, torso=-18, rig_x=3),
+             0.1, 0.26),
+         hit("Front", "STRONG_ATK_WEAK_1", pose(arm_b=84, arm_b_len=1.25, arm_f=40, torso=-22,
+                                                rig_x=4), 0.4, 0.56,
+             wind=pose(arm_b=20, arm_f=80, torso=8)),
+         hit("Front", "STRONG_ATK_END", pose(arm_f=70, arm_b=64, arm_f_len=1.3, arm_b_len=1.25,
+                                             torso=-34, head=-8, rig_y=-4, rig_x=5, leg_f=34),
+             0.74, 0.96, wind=pose(arm_f=178, arm_b=172, torso=16, head=12, rig_y=4))],
+        pose(arm_f=50, arm_b=44, torso=-22, rig_y=-3, leg_f=26)),
+    Counter=(  # braced, then a headbutt behind both fists
+        pose(torso=14, rig_x=-3, arm_f=120, arm_b=110, head=-6, torso_y=-2),
+        [hit("Front", "COUNTER_ATK", pose(torso=-34, head=-20, arm_f=80, arm_b=70, rig_x=6,
+                                          leg_b=-30), 0.44, 0.9)],
+        pose(torso=-18, head=-8, arm_f=80, arm_b=70)),
+)
+
+MOVESETS["belzan"] = derive(
+    "mireth",
+    Atk_Combo_0=(  # long spear-hand
+        pose(arm_f=60, arm_f_len=0.8, torso=4, arm_b=60),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=90, arm_f_len=1.48, torso=-14, rig_x=5,
+                                          arm_b=30), 0.4, 0.84)],
+        pose(arm_f=86, arm_f_len=1.12, torso=-8)),
+    Atk_Combo_1=(  # high front snap kick
+        pose(leg_f=-10, torso=10, arm_f=90, arm_b=70),
+        [hit("Front", "ATK_COMBO_2", pose(leg_f=112, leg_b=-10, torso=20, rig_y=2, arm_f=120,
+                                          arm_b=100), 0.4, 0.84)],
+        pose(leg_f=60, torso=12)),
+    Atk_Combo_2=(  # downward chop
+        pose(arm_f=170, arm_f_len=1.0, torso=8, head=8, arm_b=40),
+        [hit("Front", "ATK_COMBO_3", pose(arm_f=70, arm_f_len=1.4, torso=-20, rig_x=4, head=-6,
+                                          arm_b=20), 0.42, 0.86)],
+        pose(arm_f=60, arm_f_len=1.1, torso=-12)),
+    Atk_Combo_3=(  # long side kick
+        pose(leg_f=-30, torso=18, rig_rot=6, arm_f=140, arm_b=120),
+        [hit("Front", "ATK_COMBO_4", pose(leg_f=96, leg_b=-20, torso=32, rig_x=7, rig_rot=-4,
+                                          arm_f=160, arm_b=140, head=-10), 0.44, 0.88)],
+        pose(leg_f=70, torso=20, rig_x=3)),
+    Counter=(  # side-step, then a spear-hand to the throat
+        pose(torso=18, rig_x=-5, arm_f=130, arm_b=60, head=-6),
+        [hit("Front", "COUNTER_ATK", pose(torso=-18, arm_f=92, arm_f_len=1.5, arm_b=20,
+                                          rig_x=7, leg_b=-26), 0.44, 0.9)],
+        pose(torso=-10, arm_f=86, arm_f_len=1.15)),
+)
+
+MOVESETS["oskra"] = derive(
+    "mireth",
+    Atk_Combo_0=(  # talon kick
+        pose(leg_f=-20, torso=6, rig_y=2, arm_f=110, arm_b=120),
+        [hit("Low", "ATK_COMBO_1", pose(leg_f=76, leg_b=-6, torso=14, rig_y=1, rig_x=3,
+                                        arm_f=140, arm_b=150), 0.4, 0.84)],
+        pose(leg_f=40, torso=8, arm_f=120)),
+    Atk_Combo_1=(  # wing-arm slash
+        pose(arm_f=170, arm_b=160, torso=10, head=8),
+        [hit("Front", "ATK_COMBO_2", pose(arm_f=40, arm_b=20, arm_f_len=1.35, torso=-26,
+                                          rig_x=4, head=-4), 0.4, 0.84)],
+        pose(arm_f=30, arm_b=20, torso=-16)),
+    Atk_Combo_2=(  # somersault kick
+        pose(leg_f=-20, torso=10, rig_rot=10, rig_y=-2, arm_f=140),
+        [hit("Front", "ATK_COMBO_3", pose(leg_f=150, leg_b=40, torso=20, rig_rot=-40, rig_y=6,
+                                          arm_f=170, arm_b=160), 0.42, 0.86)],
+        pose(leg_f=70, leg_b=-10, torso=10, rig_rot=-12, rig_y=3)),
+    Atk_Combo_3=(  # diving double kick
+        pose(leg_f=20, leg_b=10, torso=20, rig_y=5, arm_f=160, arm_b=150),
+        [hit("Low", "ATK_COMBO_4", pose(leg_f=84, leg_b=74, torso=30, rig_y=-3, rig_x=6,
+                                        rig_rot=-18, arm_f=170, arm_b=165), 0.44, 0.88)],
+        pose(leg_f=50, leg_b=30, torso=16, rig_rot=-6)),
+)
+
+MOVESETS["zenthi"] = derive(
+    "ryvan",
+    Atk_Combo_0=(  # knife-hand
+        pose(arm_f=130, arm_f_len=0.9, torso=4, arm_b=70),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=84, arm_f_len=1.32, torso=-14, rig_x=3,
+                                          arm_b=50), 0.42, 0.86)],
+        pose(arm_f=80, arm_f_len=1.05, torso=-8)),
+    Atk_Combo_1=(  # short elbow
+        pose(arm_b=40, arm_b_len=0.8, torso=10, arm_f=90),
+        [hit("Front", "ATK_COMBO_2", pose(arm_b=110, arm_b_len=0.75, torso=-26, arm_f=40,
+                                          rig_x=5, head=-6), 0.42, 0.86)],
+        pose(arm_b=90, arm_b_len=0.9, torso=-14)),
+    Atk_Combo_2=(  # rising knee
+        pose(leg_f=-10, torso=6, rig_y=-2, arm_f=120, arm_b=110),
+        [hit("Low", "ATK_COMBO_3", pose(leg_f=104, leg_b=-14, torso=-10, rig_y=5, rig_x=2,
+                                        arm_f=100, arm_b=90), 0.42, 0.86)],
+        pose(leg_f=60, torso=-4, rig_y=2)),
+    Atk_Combo_3=(  # turning double palm
+        pose(torso=20, rig_rot=10, arm_f=10, arm_b=0, arm_f_len=0.85, arm_b_len=0.85),
+        [hit("Front", "ATK_COMBO_4", pose(arm_f=92, arm_b=88, arm_f_len=1.38, arm_b_len=1.32,
+                                          torso=-22, rig_rot=-6, rig_x=6, leg_b=-32), 0.44,
+             0.88)],
+        pose(arm_f=84, arm_b=80, arm_f_len=1.1, torso=-12)),
+    Counter=(  # open-handed parry, then a palm to the chest
+        pose(torso=12, rig_x=-3, arm_f=150, arm_b=30, head=-2, leg_f=24),
+        [hit("Front", "COUNTER_ATK", pose(torso=-24, arm_f=90, arm_f_len=1.4, arm_b=60,
+                                          rig_x=6, leg_b=-30), 0.44, 0.9)],
+        pose(torso=-12, arm_f=84, arm_f_len=1.1)),
+)
+
+MOVESETS["quillon"] = derive(
+    "ryvan",
+    Atk_Combo_0=(  # snap jab
+        pose(arm_f=60, arm_f_len=0.9),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=92, arm_f_len=1.28, torso=-12, rig_x=2),
+             0.38, 0.82)],
+        pose(arm_f=80, arm_f_len=1.0, torso=-6)),
+    Atk_Combo_1=(  # snap jab, other hand
+        pose(arm_b=40, arm_b_len=0.9, arm_f=80),
+        [hit("Front", "ATK_COMBO_2", pose(arm_b=94, arm_b_len=1.3, arm_f=50, torso=-16,
+                                          rig_x=3), 0.38, 0.82)],
+        pose(arm_b=80, arm_b_len=1.0, torso=-8)),
+    Atk_Combo_2=(  # hopping knee
+        pose(leg_f=-10, rig_y=-3, torso=4, arm_f=40, arm_b=30),
+        [hit("Front", "ATK_COMBO_3", pose(leg_f=110, leg_b=-30, torso=-14, rig_y=7, rig_x=3,
+                                          arm_f=20, arm_b=10), 0.4, 0.84)],
+        pose(leg_f=50, torso=-6, rig_y=3)),
+    Atk_Combo_3=(  # spinning heel
+        pose(torso=16, rig_rot=16, leg_f=-20, arm_f=130),
+        [hit("Front", "ATK_COMBO_4", pose(leg_f=120, leg_b=-10, torso=26, rig_rot=-30, rig_y=4,
+                                          rig_x=4, arm_f=160, arm_b=150), 0.42, 0.86)],
+        pose(leg_f=60, torso=10, rig_rot=-10)),
+    Atk_Strong=(  # a flurry of jabs and a flip kick
+        pose(arm_f=60, arm_b=50),
+        [hit("Front", "STRONG_ATK_WEAK_0", pose(arm_f=92, arm_f_len=1.28, torso=-12, rig_x=2),
+             0.1, 0.24),
+         hit("Front", "STRONG_ATK_WEAK_1", pose(arm_b=94, arm_b_len=1.3, arm_f=50, torso=-16,
+                                                rig_x=3), 0.36, 0.5,
+             wind=pose(arm_b=40, arm_f=90)),
+         hit("Front", "STRONG_ATK_END", pose(leg_f=160, leg_b=30, torso=20, rig_rot=-50,
+                                             rig_y=8, arm_f=170, arm_b=160), 0.72, 0.96,
+             wind=pose(leg_f=-10, torso=8, rig_y=-4, rig_rot=10))],
+        pose(leg_f=40, torso=4, rig_rot=-14, rig_y=3)),
+)
+
+MOVESETS["dravask"] = derive(
+    "ryvan",
+    Atk_Combo_0=(  # backhand claw
+        pose(arm_f=150, arm_f_len=0.95, torso=12, head=4),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=60, arm_f_len=1.3, torso=-20, rig_x=3,
+                                          head=-4), 0.44, 0.86)],
+        pose(arm_f=50, arm_f_len=1.05, torso=-12)),
+    Atk_Combo_1=(  # rising claw
+        pose(arm_b=-20, arm_b_len=0.9, torso=12, arm_f=90, rig_y=-2),
+        [hit("Front", "ATK_COMBO_2", pose(arm_b=150, arm_b_len=1.3, torso=-14, arm_f=50,
+                                          rig_x=3, rig_y=3, head=10), 0.44, 0.86)],
+        pose(arm_b=130, arm_b_len=1.05, torso=-8, rig_y=2)),
+    Atk_Combo_2=(  # driving knee
+        pose(leg_f=-14, torso=6, arm_f=120, arm_b=110),
+        [hit("Low", "ATK_COMBO_3", pose(leg_f=98, leg_b=-16, torso=-16, rig_y=4, rig_x=3,
+                                        arm_f=150, arm_b=140), 0.44, 0.86)],
+        pose(leg_f=56, torso=-8, rig_y=2)),
+    Atk_Combo_3=(  # cape-turning hammer fist
+        pose(torso=24, rig_rot=14, arm_f=170, arm_b=150, head=-6),
+        [hit("Front", "ATK_COMBO_4", pose(torso=-32, rig_rot=-10, arm_f=76, arm_b=60,
+                                          arm_f_len=1.3, rig_x=5, rig_y=-3, leg_f=30), 0.46,
+             0.9)],
+        pose(torso=-20, rig_rot=-4, arm_f=50, arm_b=40, rig_y=-2)),
+    Counter=(  # sweeps the cape aside, then a claw rake
+        pose(torso=20, rig_x=-5, arm_f=160, arm_b=140, head=-8),
+        [hit("Front", "COUNTER_ATK", pose(torso=-28, arm_f=64, arm_f_len=1.35, arm_b=40,
+                                          rig_x=6, rig_rot=-8), 0.44, 0.9)],
+        pose(torso=-14, arm_f=56, arm_f_len=1.05)),
+)
+
+MOVESETS["solenne"] = derive(
+    "mireth",
+    Atk_Combo_0=(  # level cut with the blade-hand
+        pose(arm_f=140, arm_f_len=1.0, torso=10, arm_b=60),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=80, arm_f_len=1.4, torso=-18, rig_x=3,
+                                          arm_b=40), 0.4, 0.84)],
+        pose(arm_f=60, arm_f_len=1.1, torso=-10)),
+    Atk_Combo_1=(  # rising cut
+        pose(arm_f=0, arm_f_len=1.0, torso=10, rig_y=-2),
+        [hit("Front", "ATK_COMBO_2", pose(arm_f=160, arm_f_len=1.38, torso=-8, head=12,
+                                          rig_y=3, rig_x=2), 0.4, 0.84)],
+        pose(arm_f=150, arm_f_len=1.1, torso=-4, rig_y=2)),
+    Atk_Combo_2=(  # lunging thrust
+        pose(arm_f=70, arm_f_len=0.8, torso=10, rig_x=-2, leg_f=30),
+        [hit("Front", "ATK_COMBO_3", pose(arm_f=92, arm_f_len=1.55, torso=-24, rig_x=7,
+                                          leg_f=40, leg_b=-40), 0.42, 0.86)],
+        pose(arm_f=88, arm_f_len=1.15, torso=-14, rig_x=3)),
+    Atk_Combo_3=(  # two-handed falling cut
+        pose(arm_f=178, arm_b=170, torso=14, head=12, rig_y=4),
+        [hit("Front", "ATK_COMBO_4", pose(arm_f=50, arm_b=46, arm_f_len=1.45, arm_b_len=1.35,
+                                          torso=-30, head=-6, rig_y=-4, rig_x=5, leg_f=34),
+             0.44, 0.88)],
+        pose(arm_f=36, arm_b=32, torso=-20, rig_y=-2)),
+)
+
+MOVESETS["hexmar"] = derive(
+    "ryvan",
+    Atk_Combo_0=(  # palm jolt
+        pose(arm_f=60, arm_f_len=0.85, torso=2),
+        [hit("Front", "ATK_COMBO_1", pose(arm_f=90, arm_f_len=1.3, torso=-10, rig_x=2),
+             0.42, 0.86)],
+        pose(arm_f=84, arm_f_len=1.05, torso=-6)),
+    Atk_Combo_1=(  # backhand with the staff-hand
+        pose(arm_b=150, arm_b_len=1.0, torso=12, arm_f=70),
+        [hit("Front", "ATK_COMBO_2", pose(arm_b=60, arm_b_len=1.3, torso=-20, arm_f=40,
+                                          rig_x=3), 0.42, 0.86)],
+        pose(arm_b=50, arm_b_len=1.05, torso=-12)),
+    Atk_Combo_2=(  # two-handed hex push
+        pose(arm_f=30, arm_b=24, arm_f_len=0.8, arm_b_len=0.8, torso=10),
+        [hit("Front", "ATK_COMBO_3", pose(arm_f=96, arm_b=92, arm_f_len=1.32, arm_b_len=1.28,
+                                          torso=-18, rig_x=4), 0.42, 0.86)],
+        pose(arm_f=90, arm_b=86, arm_f_len=1.1, torso=-10)),
+    Atk_Combo_3=(  # raised hands brought down in a slam
+        pose(arm_f=176, arm_b=168, torso=10, head=14, rig_y=5),
+        [hit("Front", "ATK_COMBO_4", pose(arm_f=60, arm_b=56, arm_f_len=1.3, arm_b_len=1.25,
+                                          torso=-26, head=-8, rig_y=-3, rig_x=3), 0.44, 0.88)],
+        pose(arm_f=46, arm_b=42, torso=-16, rig_y=-2)),
+)
+
 
 # The records each attack may select, and which tuning time bounds it (docs/fighter_animation.md).
 ATTACK_RECORDS = {
@@ -588,7 +889,24 @@ def build_form(name, info, settings):
         (0.5, pose(RELAXED, torso=4, head=16, arm_f=176, arm_f_len=1.1, aura=1.0 + fl)),
         (1.0, pose(RELAXED, torso=4, head=14, arm_f=172, arm_f_len=1.08,
                    aura=1.0 + fl * 0.5))])
+    for clip in clips.values():
+        clip.keys = [(t, carry(p, style)) for t, p in clip.keys]
     return clips
+
+
+def carry(p, style):
+    """The family's posture and the form's size laid over a pose."""
+    q = dict(p)
+    for ch, d in POSTURE.get(style["family"], {}).items():
+        q[ch] = q.get(ch, CHANNELS[ch][2]) + d
+    s = style.get("scale", 1.0)
+    if s != 1.0:
+        q["rig_scale"] = s
+        # Standing, the feet are FEET below the rig's origin; lying down (the rig turned by
+        # about 90 degrees) the body's side is LYING below it.
+        lying = abs(((q.get("rig_rot", 0.0) + 180) % 360) - 180 - 90) < 25
+        q["rig_y"] = q.get("rig_y", 0.0) + (LYING if lying else FEET) * (s - 1)
+    return q
 
 
 # --- Output ----------------------------------------------------------------------------------
