@@ -1,6 +1,7 @@
-// auraduel_content_check [--assets DIR]: checks that every battle the game can start has all its
-// assets, and lists the fighters and stages still to come (docs/content.md). Prints the report;
-// exits 0 when there is no error, 1 when there is, 2 on a bad command line.
+// auraduel_content_check [--assets DIR] [--table-modes] [--ki-moves]: checks that every battle the
+// game can start has all its assets, and lists the fighters and stages still to come
+// (docs/content.md). Prints the report; exits 0 when there is no error, 1 when there is, 2 on a bad
+// command line.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,19 +15,27 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: auraduel_content_check [--assets DIR]\n"
+    "usage: auraduel_content_check [--assets DIR] [--table-modes] [--ki-moves]\n"
     "  Checks the fighters and stages of the game tables in DIR (default: the source tree's\n"
     "  assets) and prints one line per fault. Exit status 0 when every battle that can be\n"
-    "  started has all its assets.\n";
+    "  started has all its assets.\n"
+    "  --table-modes  the story stages and bosses start battles: what they name must be\n"
+    "                 complete (else it is listed as to come)\n"
+    "  --ki-moves     check the templates the ki-move records name\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string assets = AURADUEL_ASSETS_DIR;
+    auraduel::ContentCheckOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--assets" && i + 1 < argc) {
             assets = argv[++i];
+        } else if (arg == "--table-modes") {
+            options.tableModesStartBattles = true;
+        } else if (arg == "--ki-moves") {
+            options.kiMovesBuilt = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -42,7 +51,6 @@ int main(int argc, char** argv) {
     engine::Resources::Instance().SetRoot(assets);
     auraduel::RegisterGame();
 
-    auraduel::ContentCheckOptions options;
     options.controllerRules = auraduel::content::AnimationControllerRules();
     const auraduel::ContentReport report = auraduel::CheckContent(options);
     std::cout << report.ToString();

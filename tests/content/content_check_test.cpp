@@ -250,7 +250,10 @@ TEST_F(ContentCheckTest, EveryBattleTheShippedGameCanStartIsComplete) {
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
     ContentCheckOptions options;
     options.controllerRules = content::AnimationControllerRules();
+    // Every fighter and stage the story stages and bosses name is complete, not just to come.
+    options.tableModesStartBattles = true;
     const ContentReport report = CheckContent(options);
+    EXPECT_TRUE(report.toCome.empty()) << report.ToString();
     EXPECT_FALSE(report.playableFighters.empty());
     EXPECT_FALSE(report.playableStages.empty());
     EXPECT_TRUE(report.ok()) << report.ToString();
