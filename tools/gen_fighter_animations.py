@@ -170,7 +170,9 @@ def hit(box, record, strike, on, off, wind=None):
     return {"box": box, "record": record, "strike": strike, "on": on, "off": off, "wind": wind}
 
 
-# Motion sets. Each attack is (wind-up pose, [hits], follow-through pose). Hit `on`/`off` are
+# Motion sets. Each attack is (wind-up pose, [hits], follow-through pose). A combo step whose
+# next step needs a landed hit (`needHitEnemy`) strikes with the front box: the low box passes
+# under an opponent flying level with the fighter, and the chain would stop there. Hit `on`/`off` are
 # shares of the move's strike window (see WINDOWS); `wind` is the re-wind pose before a later hit.
 MOVESETS = {
     "ryvan": {
@@ -186,7 +188,7 @@ MOVESETS = {
             pose(arm_b=80, arm_b_len=1.05, torso=-12, arm_f=55)),
         "Atk_Combo_2": (  # rising knee
             pose(leg_f=-10, torso=4, rig_y=-2, arm_f=50, arm_b=60),
-            [hit("Low", "ATK_COMBO_3", pose(leg_f=100, leg_b=-20, torso=-14, rig_y=4, rig_x=2,
+            [hit("Front", "ATK_COMBO_3", pose(leg_f=100, leg_b=-20, torso=-14, rig_y=4, rig_x=2,
                                             arm_f=20, arm_b=20), 0.42, 0.86)],
             pose(leg_f=60, torso=-8, rig_y=2)),
         "Atk_Combo_3": (  # overhead hammer
@@ -431,7 +433,7 @@ MOVESETS["zenthi"] = derive(
         pose(arm_b=90, arm_b_len=0.9, torso=-14)),
     Atk_Combo_2=(  # rising knee
         pose(leg_f=-10, torso=6, rig_y=-2, arm_f=120, arm_b=110),
-        [hit("Low", "ATK_COMBO_3", pose(leg_f=104, leg_b=-14, torso=-10, rig_y=5, rig_x=2,
+        [hit("Front", "ATK_COMBO_3", pose(leg_f=104, leg_b=-14, torso=-10, rig_y=5, rig_x=2,
                                         arm_f=100, arm_b=90), 0.42, 0.86)],
         pose(leg_f=60, torso=-4, rig_y=2)),
     Atk_Combo_3=(  # turning double palm
@@ -496,7 +498,7 @@ MOVESETS["dravask"] = derive(
         pose(arm_b=130, arm_b_len=1.05, torso=-8, rig_y=2)),
     Atk_Combo_2=(  # driving knee
         pose(leg_f=-14, torso=6, arm_f=120, arm_b=110),
-        [hit("Low", "ATK_COMBO_3", pose(leg_f=98, leg_b=-16, torso=-16, rig_y=4, rig_x=3,
+        [hit("Front", "ATK_COMBO_3", pose(leg_f=98, leg_b=-16, torso=-16, rig_y=4, rig_x=3,
                                         arm_f=150, arm_b=140), 0.44, 0.86)],
         pose(leg_f=56, torso=-8, rig_y=2)),
     Atk_Combo_3=(  # cape-turning hammer fist
