@@ -463,6 +463,20 @@ class Checker {
             add("counterStateData.particleFx[" + std::to_string(i) + "]",
                 info.counterStateData.particleFx[i].template_);
         }
+        const FighterEffectData& fx = info.effectData;
+        for (const auto& [name, item] : {std::pair{"auraItem", &fx.auraItem},
+                                         {"chargeKiGround1Item", &fx.chargeKiGround1Item},
+                                         {"chargeKiGround2Item", &fx.chargeKiGround2Item},
+                                         {"tranformAuraItem", &fx.tranformAuraItem},
+                                         {"superAuraFx", &fx.superAuraFx},
+                                         {"jumpFXItem", &fx.jumpFXItem},
+                                         {"moveFXItem", &fx.moveFXItem},
+                                         {"smokeFXItem", &fx.smokeFXItem},
+                                         {"groundSmash", &fx.groundSmash},
+                                         {"blockFxItem", &fx.blockFxItem}}) {
+            // An item may name no template: the form shows nothing there.
+            if (*item) add(std::string("effectData.") + name, (*item)->template_, true);
+        }
         for (const HitData& h : info.hitDataList) {
             // A hit without an effect is allowed.
             add("hitDataList " + std::string(EnumToString(h.index)) + ".hitFx", h.hitFx, true);

@@ -433,6 +433,8 @@ void BaseCharacter::LoadStateData() {
         if (s) s->LoadConfigData();
     }
     if (!levelPowerInfo || !effectSpam) return;
+    // The form's own aura, dust and sparks (the template's where it names none).
+    effectSpam->UseFormEffects(levelPowerInfo->effectData);
     for (const HitData& h : levelPowerInfo->hitDataList) {
         if (!h.hitFx.empty()) effectSpam->AddNewTemplate(h.hitFx, 1, 10);
     }

@@ -11,7 +11,8 @@ using json = nlohmann::json;
 
 // Every record lists its members once, in declaration order. Members with a default of their own
 // in the data model (a sound's volume, pitch and loop flag) and the two values the game never
-// reads (autoPushType, pushSpeed) may be left out; everything else is required, so a misspelt
+// reads (autoPushType, pushSpeed) and the form's own effect items (effectData, each item on
+// its own) may be left out; everything else is required, so a misspelt
 // name shows up as a missing field.
 
 void ReadRecord(DataReader& r, const json& j, ParticleEffect& out) {
@@ -131,6 +132,31 @@ void ReadRecord(DataReader& r, const json& j, SoundData& out) {
     r.OptionalField(j, "isLoop", out.isLoop);
 }
 
+void ReadRecord(DataReader& r, const json& j, FighterEffectItem& out) {
+    r.Field(j, "template", out.template_);
+    r.Field(j, "offset", out.offset);
+}
+
+void ReadRecord(DataReader& r, const json& j, FighterEffectData& out) {
+    if (!j.is_object()) return r.Fail("should be an object of effect items");
+    const auto item = [&](std::string_view name, std::optional<FighterEffectItem>& slot) {
+        if (!j.contains(std::string(name))) return;
+        FighterEffectItem value;
+        r.Field(j, name, value);
+        if (r.ok()) slot = std::move(value);
+    };
+    item("auraItem", out.auraItem);
+    item("chargeKiGround1Item", out.chargeKiGround1Item);
+    item("chargeKiGround2Item", out.chargeKiGround2Item);
+    item("tranformAuraItem", out.tranformAuraItem);
+    item("superAuraFx", out.superAuraFx);
+    item("jumpFXItem", out.jumpFXItem);
+    item("moveFXItem", out.moveFXItem);
+    item("smokeFXItem", out.smokeFXItem);
+    item("groundSmash", out.groundSmash);
+    item("blockFxItem", out.blockFxItem);
+}
+
 void ReadRecord(DataReader& r, const json& j, CharacterInfo& out) {
     r.Field(j, "fighterName", out.fighterName);
     r.Field(j, "animatorController", out.animatorController);
@@ -155,6 +181,7 @@ void ReadRecord(DataReader& r, const json& j, CharacterInfo& out) {
     r.Field(j, "dashAtkStateData", out.dashAtkStateData);
     r.Field(j, "hitDataList", out.hitDataList);
     r.Field(j, "soundData", out.soundData);
+    r.OptionalField(j, "effectData", out.effectData);
 }
 
 const HitData* CharacterInfo::FindHitData(HitDataIndexName index) const {

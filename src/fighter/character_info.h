@@ -19,6 +19,7 @@
 #include "fighter/fighter_enums.h"
 #include "fighter/hit_data.h"
 #include "fighter/push_type.h"
+#include "fx/fighter_effect_data.h"
 #include "fx/sound_data.h"
 
 namespace auraduel {
@@ -146,6 +147,8 @@ struct CharacterInfo {
     DashAtkStateData dashAtkStateData;
     std::vector<HitData> hitDataList;
     std::vector<SoundData> soundData;
+    // Optional: the effect items this form uses in place of the fighter template's.
+    FighterEffectData effectData;
 
     // The first hit record with that index, searched from the start; none when there is none.
     const HitData* FindHitData(HitDataIndexName index) const;

@@ -98,6 +98,10 @@ void FighterEffectSpam::Init() {
         _tmpTrans = &point->transform();
     }
     effectPool = engine::PoolManager::Find(GameConfig::EFFECT_POOL_NAME);
+    RegisterItems();
+}
+
+void FighterEffectSpam::RegisterItems() {
     AddNewTemplate(ghostTemplate, kGhostPreload, kGhostPreload);
     for (const FighterEffectItem* item : {&auraItem, &tranformAuraItem, &chargeKiGround1Item,
                                           &chargeKiGround2Item, &groundSmash, &blockFxItem}) {
@@ -106,6 +110,26 @@ void FighterEffectSpam::Init() {
     for (const FighterEffectItem* item : {&jumpFXItem, &smokeFXItem, &moveFXItem}) {
         AddNewTemplate(item->template_, kGroundFxPreload, kGroundFxPreload);
     }
+}
+
+void FighterEffectSpam::UseFormEffects(const FighterEffectData& data) {
+    if (!templateItems_) {
+        templateItems_ = Items{
+            auraItem,   chargeKiGround1Item, chargeKiGround2Item, tranformAuraItem, superAuraFx,
+            jumpFXItem, moveFXItem,          smokeFXItem,         groundSmash,      blockFxItem};
+    }
+    const Items& t = *templateItems_;
+    auraItem = data.auraItem.value_or(t.aura);
+    chargeKiGround1Item = data.chargeKiGround1Item.value_or(t.ground1);
+    chargeKiGround2Item = data.chargeKiGround2Item.value_or(t.ground2);
+    tranformAuraItem = data.tranformAuraItem.value_or(t.transformAura);
+    superAuraFx = data.superAuraFx.value_or(t.superAura);
+    jumpFXItem = data.jumpFXItem.value_or(t.jump);
+    moveFXItem = data.moveFXItem.value_or(t.move);
+    smokeFXItem = data.smokeFXItem.value_or(t.smoke);
+    groundSmash = data.groundSmash.value_or(t.smash);
+    blockFxItem = data.blockFxItem.value_or(t.block);
+    RegisterItems();
 }
 
 engine::SpawnPool* FighterEffectSpam::Pool() {

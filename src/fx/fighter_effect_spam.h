@@ -12,8 +12,10 @@
 // Template component "FighterEffectSpam": the items below as {"template": path, "offset":
 // [x, y, z]} under their field names, and "ghostTemplate" (a path). Offsets of body-frame items
 // turn and mirror with the fighter's body; world-frame items (aura, transform aura, ground
-// smash) are added to the body's world position as they are. See docs/effects_audio.md.
+// smash) are added to the body's world position as they are. A form's tuning asset may replace
+// any of them (UseFormEffects). See docs/effects_audio.md.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine/core/transform.h"
 
 #include "engine/pool/spawn_pool.h"
+#include "fx/fighter_effect_data.h"
 
 namespace engine {
 class ComponentReader;
@@ -35,11 +38,6 @@ class Template;
 namespace auraduel {
 
 class AudioHandle;
-
-struct FighterEffectItem {
-    std::string template_;  // JSON "template": resource path; empty spawns nothing
-    engine::Vector3 offset;
-};
 
 // Registers FighterEffectSpam, GhostEffect, CharacterOutline and AudioHandle, and the engine's
 // sprite and audio components they use. The effect templates' own components (AutoDestroyFX,
@@ -80,6 +78,12 @@ class FighterEffectSpam : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> objectSpawn;
 
     void Init();
+    // Wears the items of a fighter form: each one `data` names replaces the template's, the
+    // others are the template's again (a form after a transformation may name fewer), and the
+    // templates new to the pool are registered as Init registers its own. The battle calls it
+    // whenever the fighter's tuning asset is (re)loaded; aura instances out now stay out until
+    // the next hide call.
+    void UseFormEffects(const FighterEffectData& data);
     // Registers `templatePath` unless the pool knows it, making `preloadAmount` instances.
     // Instances are never culled; `limitAmount` is not used.
     void AddNewTemplate(const std::string& templatePath, int preloadAmount, int limitAmount);
@@ -136,6 +140,15 @@ class FighterEffectSpam : public engine::Component {
     void Tint(engine::Transform* node, engine::Color color);
     void SetFlip(engine::Transform* node, bool flip);
     void ReturnAuras();
+
+    void RegisterItems();
+
+    // The template's own items, kept by the first Init or UseFormEffects.
+    struct Items {
+        FighterEffectItem aura, ground1, ground2, transformAura, superAura, jump, move, smoke,
+            smash, block;
+    };
+    std::optional<Items> templateItems_;
 
     std::vector<Known> known_;
     std::vector<engine::SpriteRenderer*> scratch_;

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
+#include "fx/fighter_effect_spam.h"
 
 using namespace auraduel;
 using auraduel::testing::BattleTest;
@@ -73,6 +74,19 @@ TEST_F(FighterLookTest, AChangeOfFormRedressesTheSameRenderers) {
     EXPECT_EQ(skin->RendererOf("Head"), head);
     ASSERT_NE(head->sprite(), nullptr);
     EXPECT_NE(head->sprite(), before);
+}
+
+TEST_F(FighterLookTest, EachFormBringsItsOwnEffectsOrTheTemplates) {
+    Build(10000000, 94000000);  // Ryvan names none; Oskra Tyrant a boss's aura and impacts
+    const FighterEffectSpam* ryvan = manager().playerP1->effectSpam;
+    const FighterEffectSpam* tyrant = manager().npcP2->effectSpam;
+    ASSERT_TRUE(ryvan && tyrant);
+    EXPECT_EQ(ryvan->auraItem.template_, "Effects/aura");
+    EXPECT_EQ(ryvan->groundSmash.template_, "Effects/ground_smash");
+    EXPECT_EQ(tyrant->auraItem.template_, "Effects/aura_boss");
+    EXPECT_EQ(tyrant->tranformAuraItem.template_, "Effects/aura_transform_boss");
+    EXPECT_EQ(tyrant->groundSmash.template_, "Effects/ground_smash_heavy");
+    EXPECT_EQ(tyrant->moveFXItem.template_, ryvan->moveFXItem.template_);
 }
 
 }  // namespace

@@ -142,6 +142,37 @@ TEST(FxSpam, InitRegistersEveryTemplateOnceWithTheTrailPreloaded) {
     EXPECT_EQ(w.pool->instanceCount("Effects/ghost_part"), FighterEffectSpam::kGhostPreload);
 }
 
+TEST(FxSpam, AFormsEffectItemsReplaceTheTemplatesUntilAFormWithoutThem) {
+    FxWorld w;
+    BareFighter f;
+    const FighterEffectItem templateAura = f.spam->auraItem;
+    const FighterEffectItem templateMove = f.spam->moveFXItem;
+
+    FighterEffectData boss;
+    boss.auraItem = FighterEffectItem{"Effects/aura_boss", {0, -50, 0}};
+    boss.groundSmash = FighterEffectItem{"", {0, -45, 0}};
+    f.spam->UseFormEffects(boss);
+    EXPECT_EQ(f.spam->auraItem.template_, "Effects/aura_boss");
+    EXPECT_EQ(w.pool->parkedCount("Effects/aura_boss"), 1);  // registered as Init would
+    EXPECT_EQ(f.spam->moveFXItem.template_, templateMove.template_);
+
+    // Its aura is the one shown, where its offset says; the form has no ground impact at all.
+    f.spam->ShowAura(true, false, engine::Color::FromBytes(255, 40, 120));
+    ASSERT_EQ(f.spam->objectSpawn.size(), 1u);
+    EXPECT_EQ(f.spam->lastSpawnedTemplate, "Effects/aura_boss");
+    const engine::Vector3 body = f.body->position();
+    EXPECT_NEAR(f.spam->objectSpawn[0]->transform().position().y, body.y - 50, 1e-4f);
+    f.spam->ShowAura(false, false, engine::Color::white());
+    const int spawns = f.spam->spawnTemplateCalls;
+    f.spam->SpawnGroundSmashFX();
+    EXPECT_EQ(f.spam->spawnTemplateCalls, spawns);
+
+    // The next form names nothing: the template's items are back.
+    f.spam->UseFormEffects(FighterEffectData{});
+    EXPECT_EQ(f.spam->auraItem.template_, templateAura.template_);
+    EXPECT_EQ(f.spam->groundSmash.template_, "Effects/ground_smash");
+}
+
 TEST(FxSpam, BodyOffsetsTurnAndMirrorWithTheBodyWorldOffsetsDoNot) {
     FxWorld w;
     BareFighter f({100, 50, 0});

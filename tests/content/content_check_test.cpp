@@ -154,6 +154,9 @@ TEST_F(ContentCheckTest, EachRuleFiresOnItsBrokenSet) {
         {"missing_effect_template",
          "fighter 13000000 Rival: Effects/spark: the template named by hitDataList "
          "ATK_COMBO_1.hitFx is missing"},
+        {"missing_form_effect",
+         "fighter 13000000 Rival: Effects/rival_aura: the template named by "
+         "effectData.auraItem is missing"},
         {"missing_skill_template",
          "fighter 13000000 Rival: Skills/rival_blast: the template named by "
          "normalMoveData.projectile is missing"},

@@ -161,6 +161,10 @@ TEST(CharacterInfoTest, RefusesADamagedAssetWithOneLineNamingTheFault) {
         {"/specialSkillData/projectile", nlohmann::json::object(), false,
          "specialSkillData.projectile: should be an array, is object"},
         {"/counterStateData", 4, false, "counterStateData: should be an object, is integer"},
+        {"/effectData", nlohmann::json{{"auraItem", {{"template", "Effects/aura_boss"}}}}, false,
+         "effectData.auraItem: missing field \"offset\""},
+        {"/effectData", nlohmann::json{{"moveFXItem", 3}}, false,
+         "effectData.moveFXItem: should be an object, is integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -183,6 +187,25 @@ TEST(CharacterInfoTest, RefusesADamagedAssetWithOneLineNamingTheFault) {
         EXPECT_TRUE(log.Contains(c.expected)) << log.text();
         EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
     }
+}
+
+TEST(CharacterInfoTest, EffectDataHoldsOnlyTheItemsTheFormNames) {
+    auto plain = CharacterInfo::FromJson(FullDocument(), "CharacterInfo/tester");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->effectData.auraItem || plain->effectData.groundSmash);
+
+    nlohmann::json doc = FullDocument();
+    doc["effectData"] = {{"auraItem", {{"template", "Effects/aura_boss"}, {"offset", {0, -50}}}},
+                         {"groundSmash", {{"template", ""}, {"offset", {0, -45, 0}}}}};
+    auto info = CharacterInfo::FromJson(doc, "CharacterInfo/tester");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->effectData.auraItem);
+    EXPECT_EQ(info->effectData.auraItem->template_, "Effects/aura_boss");
+    EXPECT_FLOAT_EQ(info->effectData.auraItem->offset.y, -50.0f);
+    // An empty template is kept: that form shows no ground impact.
+    ASSERT_TRUE(info->effectData.groundSmash);
+    EXPECT_EQ(info->effectData.groundSmash->template_, "");
+    EXPECT_FALSE(info->effectData.moveFXItem);
 }
 
 TEST(CharacterInfoTest, RefusesDocumentsThatAreNoCharacterInfoWithOneLine) {
