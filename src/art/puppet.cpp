@@ -250,6 +250,20 @@ std::shared_ptr<Puppet> Puppet::Parse(const nlohmann::json& json, std::string* w
         if (auto p = it->find("parts"); p != it->end()) {
             if (!ParseParts(*p, *puppet->rig_, where + ".parts", form.parts, why)) return nullptr;
         }
+        if (auto m = it->find("mirror"); m != it->end()) {
+            if (!m->is_object()) return fail(where + ".mirror must be {\"palette\": {...}}");
+            Form mirror;
+            mirror.name = MirrorForm(form.name);
+            mirror.palette = form.palette;
+            mirror.parts = form.parts;
+            if (auto p = m->find("palette"); p != m->end()) {
+                std::string reason;
+                auto pal = ArtPalette::FromJson(*p, &reason);
+                if (!pal) return fail(where + ".mirror.palette: " + reason);
+                mirror.palette.Merge(*pal);
+            }
+            puppet->forms_[mirror.name] = std::move(mirror);
+        }
         puppet->formOrder_.push_back(form.name);
         puppet->forms_[form.name] = std::move(form);
     }
@@ -265,6 +279,10 @@ std::shared_ptr<Puppet> Puppet::Parse(const nlohmann::json& json, std::string* w
         }
     }
     return puppet;
+}
+
+std::string Puppet::MirrorForm(std::string_view form) {
+    return std::string(form) + "~mirror";
 }
 
 const Puppet::Form* Puppet::FindForm(std::string_view form) const {

@@ -92,6 +92,11 @@ class Puppet {
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     const std::map<std::string, Form, std::less<>>& forms() const { return forms_; }
     const Form* FindForm(std::string_view form) const;
+    // The name of a form's second colour set ("mirror": {"palette": {...}} in the form), worn by
+    // one side when both fighters of a match wear the same puppet. It is a form of its own
+    // (FindForm finds it, RenderParts paints it) but not in formOrder(), so the atlases do not
+    // hold it: its parts are painted the first time a match needs them.
+    static std::string MirrorForm(std::string_view form);
     // The form names in the order the description lists them.
     const std::vector<std::string>& formOrder() const { return formOrder_; }
     // Still settings: the rig's, with this puppet's overrides.

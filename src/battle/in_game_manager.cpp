@@ -1,6 +1,7 @@
 #include "battle/in_game_manager.h"
 
 #include "ai/bot_control.h"
+#include "art/puppet_skin.h"
 #include "battle/camera_control.h"
 #include "battle/in_game_gui.h"
 #include "battle/ingame_global_setting.h"
@@ -153,6 +154,13 @@ engine::Routine InGameManager::DoInitalize() {
     // 6. The links, once both exist.
     playerP1->opponent = npcP2;
     npcP2->opponent = playerP1;
+    // Two of the same fighter: the computer's wears its second colour set, so the sides can be
+    // told apart (through every transformation).
+    {
+        const auto* p1 = playerP1->GetComponent<PuppetSkin>();
+        const auto* p2 = npcP2->GetComponent<PuppetSkin>();
+        npcP2->WearMirrorColours(p1 && p2 && p1->puppet() && p1->puppet() == p2->puppet());
+    }
     camControl->SetCameraTarget(&playerP1->transform(), &npcP2->transform());
     stepDone();
     co_await engine::NextFrame();

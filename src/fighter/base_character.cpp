@@ -473,7 +473,6 @@ void BaseCharacter::WearCurrentForm() {
     auto* skin = GetComponent<PuppetSkin>();
     if (!skin || !levelPowerInfo || levelPowerInfo->configAsset.empty()) return;
     const std::string& form = levelPowerInfo->configAsset;
-    if (skin->puppet() && skin->form() == form) return;
     std::shared_ptr<const Puppet> puppet = skin->puppet();
     if (!puppet || !puppet->FindForm(form)) puppet = PuppetOfForm(form);
     if (!puppet) {
@@ -481,7 +480,20 @@ void BaseCharacter::WearCurrentForm() {
                              form + "\"; it keeps the look it has");
         return;
     }
-    skin->SetPuppet(std::move(puppet), form);
+    // A form without a second colour set is worn as it is, even in a mirror match.
+    std::string wear = form;
+    if (mirrorColours_) {
+        std::string mirror = Puppet::MirrorForm(form);
+        if (puppet->FindForm(mirror)) wear = std::move(mirror);
+    }
+    if (skin->puppet() == puppet && skin->form() == wear) return;
+    skin->SetPuppet(std::move(puppet), wear);
+}
+
+void BaseCharacter::WearMirrorColours(bool mirror) {
+    if (mirrorColours_ == mirror) return;
+    mirrorColours_ = mirror;
+    WearCurrentForm();
 }
 
 void BaseCharacter::ApplyPowerRecord(const ConfigWarriorPowerRecord& rec) {

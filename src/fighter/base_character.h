@@ -168,6 +168,10 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     // Dresses the PuppetSkin in levelPowerInfo's form (its asset name), taking the puppet that
     // has that form; nothing when the fighter wears it already or has no skin.
     void WearCurrentForm();
+    // Wear the second colour set of every form from now on (the battle asks it of the computer
+    // fighter when both sides wear the same fighter's puppet). Re-dresses at once.
+    void WearMirrorColours(bool mirror);
+    bool wearsMirrorColours() const { return mirrorColours_; }
 
     // The frame time of the running frame, seconds.
     float DeltaTime() const;
@@ -215,6 +219,7 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
 
   private:
     bool loggedMissingHitData_ = false;
+    bool mirrorColours_ = false;
     // The parameter of the hit being taken, reused so that a hit copies its record into
     // storage that is already there instead of allocating (the record holds texts).
     HitSatetParam hitParam_{HitData{}, engine::Vector3{}};

@@ -57,6 +57,14 @@ TEST(Puppet, PartsArePivotedAtTheirJointsAndFormsChangePaletteAndParts) {
     EXPECT_EQ(At(*Part(*blue, "Head"), 0.2f, 5.3f), kSkin);
     EXPECT_FALSE(puppet->RenderParts("green", 1.0f, &why));
     EXPECT_NE(why.find("green"), std::string::npos);
+
+    // The second colour set: the form's parts in its mirror palette, not listed as a form.
+    auto mirror = puppet->RenderParts(Puppet::MirrorForm("red"), 1.0f, &why);
+    ASSERT_TRUE(mirror) << why;
+    constexpr Rgba8 kGreenCloth{0x30, 0xA0, 0x50, 255};
+    EXPECT_EQ(At(*Part(*mirror, "Torso"), 0.2f, 4.1f), kGreenCloth);
+    EXPECT_EQ(At(*Part(*mirror, "Head"), 0.2f, 6.1f), kGreenCloth);  // still red's own head
+    EXPECT_EQ(puppet->FindForm(Puppet::MirrorForm("blue")), nullptr);
 }
 
 TEST(Puppet, StillsComposeThePosedPartsBackToFrontWithoutTheAura) {
@@ -111,6 +119,8 @@ TEST(PuppetRig, DamagedRigsAndPuppetsAreRefusedWithTheReason) {
         {R"({"rig": "rig", "parts": {"Head": ["broken/unknown_shape"]}, "forms": {"a": {}}})",
          "did not load"},
         {R"({"rig": "nosuch", "forms": {"a": {}}})", "rig 'nosuch' did not load"},
+        {R"({"rig": "rig", "forms": {"a": {"mirror": 3}}})", "forms.a.mirror must be"},
+        {R"({"rig": "rig", "forms": {"a": {"mirror": {"palette": 3}}}})", "forms.a.mirror.palette"},
     };
     for (const Case& c : puppets) {
         SCOPED_TRACE(c.json);

@@ -89,4 +89,23 @@ TEST_F(FighterLookTest, EachFormBringsItsOwnEffectsOrTheTemplates) {
     EXPECT_EQ(tyrant->moveFXItem.template_, ryvan->moveFXItem.template_);
 }
 
+TEST_F(FighterLookTest, TwoOfTheSameFighterTellApartByTheComputersSecondColours) {
+    Build(10000000, 20000000);  // Ryvan against Ryvan Ember: the same puppet
+    EXPECT_EQ(Skin(manager().playerP1)->form(), "ryvan");
+    EXPECT_EQ(Skin(manager().npcP2)->form(), Puppet::MirrorForm("ryvan_ember"));
+    ASSERT_NE(Skin(manager().npcP2)->RendererOf("Torso")->sprite(), nullptr);
+    // Through a transformation too.
+    BaseCharacter* npc = manager().npcP2;
+    npc->levelPowerInfo = InGameManager::LoadCharacterInfo("ryvan_zenith");
+    ASSERT_TRUE(npc->levelPowerInfo);
+    npc->ChangeAnimationController(npc->levelPowerInfo->animatorController);
+    EXPECT_EQ(Skin(npc)->form(), Puppet::MirrorForm("ryvan_zenith"));
+}
+
+TEST_F(FighterLookTest, DifferentFightersKeepTheirOwnColours) {
+    Build(10000000, 11000000);
+    EXPECT_EQ(Skin(manager().playerP1)->form(), "ryvan");
+    EXPECT_EQ(Skin(manager().npcP2)->form(), "tarvok");
+}
+
 }  // namespace

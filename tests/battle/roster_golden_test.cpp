@@ -131,6 +131,8 @@ TEST(RosterGolden, EveryFormInItsIdleStance) {
             animator->Play(Animator::StringToHash("Idle"), 0.0f);
             animator->Advance(0.0f);
             shown.insert(form);
+            // Every form has a second colour set for a match against itself.
+            EXPECT_NE(puppet.FindForm(Puppet::MirrorForm(form)), nullptr);
         }
     }
     // Every fighter of the table is on the sheet.
