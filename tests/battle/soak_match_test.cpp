@@ -41,8 +41,11 @@ constexpr size_t kComponentMargin = 120;
 // A fighter's root may sit on the box's edge; float steps may put it a hair past.
 constexpr float kEdgeTolerance = 1.0f;
 
-// Every fighter with a tuning asset: Ryvan's three forms and Mireth's two.
-constexpr std::array<int, 5> kFighters = {10000000, 20000000, 30000000, 13000000, 23000000};
+// Every fighter of the table, in table order (each has its tuning asset).
+constexpr std::array<int, 25> kFighters = {
+    10000000, 20000000, 30000000, 11000000, 21000000, 31000000, 12000000, 22000000, 32000000,
+    13000000, 23000000, 14000000, 24000000, 15000000, 25000000, 35000000, 16000000, 17000000,
+    27000000, 18000000, 28000000, 19000000, 94000000, 97000000, 99000000};
 constexpr int kStageCount = 6;
 
 // A player that mashes: every button is pressed now and then and held a drawn number of frames,
