@@ -50,12 +50,15 @@ class BattleMatchTest : public BattleTest {
 
 TEST_F(BattleMatchTest, TheDemoAgainstLevelTwoEndsInAKnockOut) {
     int plans[6] = {};
-    for (uint64_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    // Three matches at level 2, and one against level 4, whose computer fighter presses its
+    // attacks enough to be guarded against (at level 2 the demo's combos often leave it none).
+    for (auto [seed, level] : {std::pair{1u, 2}, {2u, 2}, {3u, 2}, {1u, 4}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " level " + std::to_string(level));
         Restart();
         BattleRunner::Settings s;
         s.pilot = BattleRunner::Pilot::Demo;
         s.seed = seed;
+        s.aiLevel = level;
         s.frameLimit = kKnockOutBound;
         Start(s);
         while (runner->Step()) {
@@ -77,7 +80,7 @@ TEST_F(BattleMatchTest, TheDemoAgainstLevelTwoEndsInAKnockOut) {
             plans[p] += runner->autopilot()->PlanCount(static_cast<DemoAutopilot::Plan>(p));
         }
     }
-    // Over the three matches the autopilot closed in, attacked, guarded, charged and paused. (Its
+    // Over the four matches the autopilot closed in, attacked, guarded, charged and paused. (Its
     // dash needs an opponent thrown by a hard hit, which its combos here do not deal.)
     using P = DemoAutopilot::Plan;
     for (P p : {P::Wait, P::Approach, P::Attack, P::Block, P::Charge}) {
