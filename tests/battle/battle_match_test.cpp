@@ -175,12 +175,22 @@ TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
         fx.SpawnSmokeFX();
         fx.SpawnGroundSmashFX();
         fx.SpawnBlockFX(f->Position());
-        for (bool ground : {true, false}) {
-            fx.ShowAura(true, ground, engine::Color{});
-            fx.ShowAura(false, ground, engine::Color{});
+    }
+    // ...and the auras of both fighters out at once (both charging on the ground, or one
+    // transforming while the other charges), which the pool meets with a second instance.
+    for (bool ground : {true, false}) {
+        for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+            f->effectSpam->ShowAura(true, ground, engine::Color{});
         }
-        fx.ShowAuraTranform(true, engine::Color{});
-        fx.ShowAuraTranform(false, engine::Color{});
+        for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+            f->effectSpam->ShowAura(false, ground, engine::Color{});
+        }
+    }
+    for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+        f->effectSpam->ShowAuraTranform(true, engine::Color{});
+    }
+    for (BaseCharacter* f : {manager().playerP1, manager().npcP2}) {
+        f->effectSpam->ShowAuraTranform(false, engine::Color{});
     }
     // Warm: both fighters have reeled from a normal and a hard hit (a hit record copied into
     // its holders for the first time sizes their texts), and a few more seconds have passed.
