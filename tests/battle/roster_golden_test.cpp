@@ -20,11 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/art_library.h"
+#include "art/puppet.h"
+#include "art/puppet_skin.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/art/art_library.h"
-#include "engine/art/puppet.h"
-#include "engine/art/puppet_skin.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -34,7 +34,9 @@
 #include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
 #include "fighter/character_info.h"
+#include "game/register_game.h"
 
+namespace auraduel {
 namespace {
 
 using namespace engine;
@@ -74,8 +76,7 @@ GameObject* BuildRig(const PuppetRig& rig, Vector3 at) {
 
 TEST(RosterGolden, EveryFormInItsIdleStance) {
     Resources::Instance().SetRoot(AURADUEL_ASSETS);
-    RegisterAnimComponents();
-    RegisterArtComponents();
+    RegisterGame();
     Runtime runtime;
 
     auto catalog = Resources::Instance().Load<ArtCatalog>("Art/Catalog");
@@ -171,3 +172,4 @@ TEST(RosterGolden, EveryFormInItsIdleStance) {
 }
 
 }  // namespace
+}  // namespace auraduel
