@@ -58,6 +58,10 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
         if (!runner->Step()) state.SkipWithError("the match ended during the benchmark");
     }
     state.counters["sprites"] = render.lastDrawnRenderers();
+    state.counters["drawCalls"] = device->stats().drawCalls;
+    state.counters["rects"] = device->stats().rects;
+    state.counters["triangles"] = device->stats().triangles;
+    state.counters["Mpixels"] = device->stats().pixels / 1e6;
     runtime.RemoveSystem(&ui);
     runtime.RemoveSystem(&tweens);
 }

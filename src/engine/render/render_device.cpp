@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/software_raster.h"
 
 namespace engine {
 
@@ -43,12 +46,453 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// What both backends share: an SDL renderer drawing into a design-size picture, and the
-// renderer's copies of our textures.
-class SdlDevice : public RenderDevice {
+Rgba8 ToRgba(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// A quad of DrawGeometry that is an axis-aligned rectangle of one colour: corner (x0, y0) shows
+// texture coordinate (u0, v0) and (x1, y1) shows (u1, v1) (0..1 over the texture).
+struct QuadRect {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    Rgba8 color;
+};
+
+// Six indices are two triangles covering a rectangle when they use four vertices at its
+// corners, share a diagonal, carry one colour and map texture coordinates linearly.
+bool AsRect(const RenderVertex* v, int vertexCount, const int* idx, QuadRect& out) {
+    int unique[4];
+    int count = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int i = idx[k];
+        if (i < 0 || i >= vertexCount) return false;
+        bool seen = false;
+        for (int j = 0; j < count; ++j) seen = seen || unique[j] == i;
+        if (!seen) {
+            if (count == 4) return false;
+            unique[count++] = i;
+        }
+    }
+    if (count != 4) return false;
+    const RenderVertex& a = v[unique[0]];
+    float xs[2] = {a.position.x, a.position.x}, ys[2] = {a.position.y, a.position.y};
+    for (int k = 1; k < 4; ++k) {
+        const Vector2 p = v[unique[k]].position;
+        xs[0] = std::min(xs[0], p.x);
+        xs[1] = std::max(xs[1], p.x);
+        ys[0] = std::min(ys[0], p.y);
+        ys[1] = std::max(ys[1], p.y);
+    }
+    if (!(xs[0] < xs[1]) || !(ys[0] < ys[1])) return false;
+    float us[2] = {0, 0}, vs[2] = {0, 0};
+    bool corner[4] = {false, false, false, false};
+    for (int k = 0; k < 4; ++k) {
+        const RenderVertex& q = v[unique[k]];
+        if (!(q.color == a.color)) return false;
+        const int cx = q.position.x == xs[0] ? 0 : q.position.x == xs[1] ? 1 : -1;
+        const int cy = q.position.y == ys[0] ? 0 : q.position.y == ys[1] ? 1 : -1;
+        if (cx < 0 || cy < 0 || corner[cy * 2 + cx]) return false;
+        corner[cy * 2 + cx] = true;
+        us[cx] = q.uv.x;
+        vs[cy] = q.uv.y;
+    }
+    // Texture coordinates vary along one axis each, and the triangles meet on a diagonal.
+    for (int k = 0; k < 4; ++k) {
+        const RenderVertex& q = v[unique[k]];
+        const int cx = q.position.x == xs[0] ? 0 : 1, cy = q.position.y == ys[0] ? 0 : 1;
+        if (q.uv.x != us[cx] || q.uv.y != vs[cy]) return false;
+    }
+    // The vertex only the first triangle uses and the one only the second uses are opposite.
+    auto onlyIn = [&](const int* tri, const int* other) {
+        for (int k = 0; k < 3; ++k)
+            if (tri[k] != other[0] && tri[k] != other[1] && tri[k] != other[2]) return tri[k];
+        return -1;
+    };
+    const int p = onlyIn(idx, idx + 3), q = onlyIn(idx + 3, idx);
+    if (p < 0 || q < 0) return false;
+    if (v[p].position.x == v[q].position.x || v[p].position.y == v[q].position.y) return false;
+    out = {xs[0], ys[0], xs[1], ys[1], us[0], vs[0], us[1], vs[1], a.color};
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------
+// The software path: our rasteriser into a design-size picture in memory.
+
+class SoftwareDevice : public RenderDevice {
   public:
-    explicit SdlDevice(const RenderDeviceSettings& s) : RenderDevice(s) {}
-    ~SdlDevice() override { DestroyTextures(); }
+    explicit SoftwareDevice(const RenderDeviceSettings& s)
+        : RenderDevice(s), frame_(s.designWidth, s.designHeight) {
+        raster_.SetTarget(frame_.data(), frame_.width(), frame_.height(), frame_.width());
+        rendererName_ = "software";
+    }
+
+    RenderPath path() const override { return RenderPath::Software; }
+
+    // Like SDL_RenderClear: the whole picture, whatever the clip.
+    void Clear(Color c) override {
+        std::fill(frame_.data(), frame_.data() + static_cast<size_t>(frame_.width()) *
+                                                     static_cast<size_t>(frame_.height()),
+                  ToRgba(c));
+    }
+
+    void DrawGeometry(const Texture* texture, const RenderVertex* vertices, int vertexCount,
+                      const int* indices, int indexCount, BlendMode blend) override {
+        if (!vertices || vertexCount <= 0) return;
+        if (indices && indexCount <= 0) return;
+        const Image* image = nullptr;
+        if (texture) {
+            image = Prepare(*texture);
+            if (!image) return;
+        }
+        const float tw = image ? static_cast<float>(image->width()) : 1.0f;
+        const float th = image ? static_cast<float>(image->height()) : 1.0f;
+        const bool smooth = texture && texture->filter() == TextureFilter::Linear;
+        auto triangle = [&](int i0, int i1, int i2) {
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount ||
+                i2 >= vertexCount)
+                return;
+            auto sv = [&](const RenderVertex& r) {
+                return SoftwareRaster::Vertex{r.position.x, r.position.y, r.uv.x * tw,
+                                              r.uv.y * th, r.color};
+            };
+            raster_.DrawTriangle(image, sv(vertices[i0]), sv(vertices[i1]), sv(vertices[i2]),
+                                 blend);
+            ++stats_.triangles;
+        };
+        if (indices) {
+            int g = 0;
+            for (; g + 6 <= indexCount; g += 6) {
+                QuadRect r;
+                if (AsRect(vertices, vertexCount, indices + g, r)) {
+                    raster_.DrawRect(image, r.x0, r.y0, r.x1, r.y1, r.u0 * tw, r.v0 * th,
+                                     r.u1 * tw, r.v1 * th, r.color, blend, smooth);
+                    ++stats_.rects;
+                    continue;
+                }
+                triangle(indices[g], indices[g + 1], indices[g + 2]);
+                triangle(indices[g + 3], indices[g + 4], indices[g + 5]);
+            }
+            for (; g + 3 <= indexCount; g += 3) triangle(indices[g], indices[g + 1], indices[g + 2]);
+        } else {
+            for (int g = 0; g + 3 <= vertexCount; g += 3) triangle(g, g + 1, g + 2);
+        }
+        ++stats_.drawCalls;
+        stats_.pixels = raster_.pixelsTouched();
+    }
+
+    void SetClipRect(const RectInt& r) override { raster_.SetClip(r); }
+
+    bool ReadPixels(Image& out) override {
+        if (out.width() != frame_.width() || out.height() != frame_.height())
+            out = Image(frame_.width(), frame_.height());
+        std::copy(frame_.data(),
+                  frame_.data() + static_cast<size_t>(frame_.width()) * frame_.height(),
+                  out.data());
+        return true;
+    }
+
+    void ReleaseTextures() override { seen_.clear(); }
+    size_t residentTextureCount() const override { return seen_.size(); }
+    size_t deviceBytes() const override {
+        return static_cast<size_t>(frame_.width()) * frame_.height() * sizeof(Rgba8);
+    }
+
+  protected:
+    void ForgetTexture(uint64_t id) override { seen_.erase(id); }
+
+    void BeginSoftwareFrame(Color clearColor) {
+        stats_ = {};
+        raster_.ResetCounters();
+        raster_.SetClip({});
+        Clear(clearColor);
+    }
+
+    const Image& frame() const { return frame_; }
+
+  private:
+    // The texture's own pixels; a new texture or a new version counts as an upload.
+    const Image* Prepare(const Texture& texture) {
+        if (texture.image().empty()) return nullptr;
+        auto [it, added] = seen_.try_emplace(texture.id(), texture.version());
+        if (added || it->second != texture.version()) {
+            it->second = texture.version();
+            ++stats_.textureUploads;
+        }
+        return &texture.image();
+    }
+
+    Image frame_;
+    SoftwareRaster raster_;
+    std::unordered_map<uint64_t, uint32_t> seen_;  // texture id -> version
+};
+
+// No window, no video driver: the picture stays in memory for read-back and screenshots.
+class HeadlessDevice final : public SoftwareDevice {
+  public:
+    explicit HeadlessDevice(const RenderDeviceSettings& s) : SoftwareDevice(s) {}
+    bool Open(std::string&) { return true; }
+    void GetWindowSize(int& w, int& h) const override {
+        w = designWidth();
+        h = designHeight();
+    }
+    void SetFullscreen(bool) override {}
+    bool fullscreen() const override { return false; }
+    void SetVSync(bool) override {}
+    void BeginFrame(Color clearColor) override { BeginSoftwareFrame(clearColor); }
+    void EndFrame() override {}
+};
+
+// Frames a window's frame rate when nothing else does (no vsync).
+class FramePacer {
+  public:
+    void Reset() { last_ = SDL_GetPerformanceCounter(); }
+    void Wait(int rate) {
+        if (rate <= 0) return;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double frame = 1.0 / rate;
+        for (;;) {
+            const double elapsed = (SDL_GetPerformanceCounter() - last_) / freq;
+            if (elapsed >= frame) break;
+            const double left = frame - elapsed;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        }
+        last_ = SDL_GetPerformanceCounter();
+    }
+
+  private:
+    Uint64 last_ = 0;
+};
+
+Uint32 WindowFlags(const RenderDeviceSettings& s) {
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return flags;
+}
+
+// A window shown through its window surface (shared memory with the X server, a DIB, ...): the
+// software picture is scaled into it with the letterbox, and nothing else touches the pixels.
+class SoftwareWindowDevice final : public SoftwareDevice {
+  public:
+    explicit SoftwareWindowDevice(const RenderDeviceSettings& s) : SoftwareDevice(s) {}
+    ~SoftwareWindowDevice() override {
+        if (frameSurface_) SDL_FreeSurface(frameSurface_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(std::string& why, const std::string& reason) {
+        // Without this SDL would put the window surface on a renderer of its own (OpenGL on a
+        // CPU rasteriser, the very thing this path avoids).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
+                                   std::max(settings_.windowHeight, 1), WindowFlags(settings_));
+        if (!window_) {
+            why = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        if (!SDL_GetWindowSurface(window_)) {
+            why = std::string("no window surface: ") + SDL_GetError();
+            return false;
+        }
+        frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Rgba8*>(frame().data()), designWidth(), designHeight(), 32,
+            designWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+        rendererName_ = "software (" + reason + ")";
+        pacer_.Reset();
+        return true;
+    }
+
+    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+    void SetFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
+            return;
+        }
+        settings_.fullscreen = on;
+    }
+    bool fullscreen() const override { return settings_.fullscreen; }
+    // A window surface has no vsync: frames are paced to the target rate instead.
+    void SetVSync(bool on) override { settings_.vsync = on; }
+
+    void BeginFrame(Color clearColor) override { BeginSoftwareFrame(clearColor); }
+
+    void EndFrame() override {
+        SDL_Surface* out = SDL_GetWindowSurface(window_);  // a new one after a resize
+        if (out) Present(out);
+        pacer_.Wait(settings_.targetFrameRate);
+        if (out) SDL_UpdateWindowSurface(window_);
+    }
+
+    size_t deviceBytes() const override {
+        size_t bytes = SoftwareDevice::deviceBytes();
+        if (SDL_Surface* s = SDL_GetWindowSurface(window_))
+            bytes += static_cast<size_t>(s->pitch) * s->h;
+        return bytes;
+    }
+
+  private:
+    void Present(SDL_Surface* out) {
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), out->w, out->h);
+        const Color bars = settings_.letterboxColor;
+        const Uint32 barColor =
+            SDL_MapRGBA(out->format, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
+        const SDL_Rect barRects[4] = {{0, 0, out->w, box.y},
+                                      {0, box.y + box.height, out->w, out->h - box.y - box.height},
+                                      {0, box.y, box.x, box.height},
+                                      {box.x + box.width, box.y, out->w - box.x - box.width,
+                                       box.height}};
+        for (const SDL_Rect& r : barRects)
+            if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, barColor);
+        if (box.width <= 0 || box.height <= 0) return;
+        const SDL_PixelFormat* f = out->format;
+        if (f->BytesPerPixel != 4 || !frameSurface_) {
+            SDL_Rect dst{box.x, box.y, box.width, box.height};
+            SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(frameSurface_, nullptr, out, &dst);
+            return;
+        }
+        // 32-bit window surfaces (all the common ones): one pass that scales and reorders the
+        // channels, nearest to the pixel centre.
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+        columns_.resize(static_cast<size_t>(box.width));
+        for (int x = 0; x < box.width; ++x)
+            columns_[static_cast<size_t>(x)] =
+                std::min(designWidth() - 1, static_cast<int>((x + 0.5f) * designWidth() /
+                                                             static_cast<float>(box.width)));
+        const Uint32 alpha = f->Amask;
+        for (int y = 0; y < box.height; ++y) {
+            const int sy = std::min(designHeight() - 1,
+                                    static_cast<int>((y + 0.5f) * designHeight() /
+                                                     static_cast<float>(box.height)));
+            const Rgba8* src = frame().Row(sy);
+            Uint32* dst = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) +
+                                                    static_cast<ptrdiff_t>(box.y + y) * out->pitch) +
+                          box.x;
+            const bool same = box.width == designWidth();
+            for (int x = 0; x < box.width; ++x) {
+                const Rgba8 p = same ? src[x] : src[columns_[static_cast<size_t>(x)]];
+                dst[x] = (Uint32{p.r} << f->Rshift) | (Uint32{p.g} << f->Gshift) |
+                         (Uint32{p.b} << f->Bshift) | alpha;
+            }
+        }
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* frameSurface_ = nullptr;  // the frame's pixels seen as an SDL surface
+    bool videoUp_ = false;
+    FramePacer pacer_;
+    std::vector<int> columns_;
+};
+
+// ----------------------------------------------------------------------------------------
+// The GPU path: an accelerated SDL renderer drawing into a design-size target texture.
+
+// True when an OpenGL renderer is drawn by the CPU (Mesa's llvmpipe or softpipe, a generic
+// software GL): it is far slower than our own software path and uses several cores for it.
+bool IsCpuGl(std::string& glName) {
+    using GetStringFn = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    glName = reinterpret_cast<const char*>(name);
+    std::string lower = glName;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "software", "swrast", "lavapipe"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+class GpuWindowDevice final : public RenderDevice {
+  public:
+    explicit GpuWindowDevice(const RenderDeviceSettings& s) : RenderDevice(s) {}
+    ~GpuWindowDevice() override {
+        DestroyTextures();
+        if (target_) SDL_DestroyTexture(target_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    RenderPath path() const override { return RenderPath::Gpu; }
+
+    // False with `softwareWhy` set when the renderer SDL gives draws on the CPU anyway: the
+    // caller then opens the software path instead.
+    bool Open(std::string& why, std::string& softwareWhy, bool keepCpuGl) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
+                                   std::max(settings_.windowHeight, 1), WindowFlags(settings_));
+        if (!window_) {
+            why = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED;
+        if (settings_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer_) {
+            softwareWhy = std::string("no accelerated renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        rendererName_ = info.name ? info.name : "?";
+        if ((info.flags & SDL_RENDERER_SOFTWARE) || rendererName_ == "software") {
+            softwareWhy = "SDL offers only its software renderer";
+            return false;
+        }
+        std::string glName;
+        if (rendererName_.rfind("opengl", 0) == 0) {
+            const bool cpu = IsCpuGl(glName);
+            rendererName_ += ": " + glName;
+            if (cpu && !keepCpuGl) {
+                softwareWhy = "OpenGL runs on the CPU (" + glName + ")";
+                return false;
+            }
+        }
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    designWidth(), designHeight());
+        if (!target_) {
+            why = std::string("no render target: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        pacer_.Reset();
+        return true;
+    }
+
+    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+    void SetFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
+            return;
+        }
+        settings_.fullscreen = on;
+    }
+    bool fullscreen() const override { return settings_.fullscreen; }
+    void SetVSync(bool on) override {
+        if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) settings_.vsync = on;
+    }
+
+    void BeginFrame(Color clearColor) override {
+        stats_ = {};
+        SelectDesignTarget();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        Clear(clearColor);
+    }
 
     void Clear(Color c) override {
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -56,6 +500,9 @@ class SdlDevice : public RenderDevice {
         SDL_RenderClear(renderer_);
     }
 
+    // Axis-aligned quads of one colour whose texture corners fall on whole texels go as copies
+    // (SDL_RenderCopyF with the colour as the texture's colour and alpha mod); the rest as
+    // geometry, in order.
     void DrawGeometry(const Texture* texture, const RenderVertex* vertices, int vertexCount,
                       const int* indices, int indexCount, BlendMode blend) override {
         if (!vertices || vertexCount <= 0) return;
@@ -65,27 +512,38 @@ class SdlDevice : public RenderDevice {
             native = Upload(*texture);
             if (!native) return;
             SDL_SetTextureBlendMode(native, ToSdl(blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
         }
-        // SDL 2.26's software triangle filler reads past its buffers for very large triangles
-        // (a magnified stage layer, a long streak reaching off screen). Such sprite quads are
-        // cut into a grid of small quads, each split along the same diagonal as the render
-        // system's own quads, and the cells wholly off the picture are dropped. Calls without
-        // such quads go to SDL untouched.
-        if (indices && SplitLargeQuads(vertices, vertexCount, indices, indexCount)) {
-            if (!splitIndices_.empty()) {
-                SDL_RenderGeometry(renderer_, native,
-                                   reinterpret_cast<const SDL_Vertex*>(splitVertices_.data()),
-                                   static_cast<int>(splitVertices_.size()), splitIndices_.data(),
-                                   static_cast<int>(splitIndices_.size()));
-            }
-        } else {
-            SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
-                               vertexCount, indices, indices ? indexCount : 0);
-        }
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
         ++stats_.drawCalls;
-        stats_.triangles += (indices ? indexCount : vertexCount) / 3;
+        if (!indices) {
+            SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
+                               vertexCount, nullptr, 0);
+            stats_.triangles += vertexCount / 3;
+            return;
+        }
+        const float tw = texture ? static_cast<float>(texture->width()) : 1.0f;
+        const float th = texture ? static_cast<float>(texture->height()) : 1.0f;
+        pending_.clear();
+        auto flush = [&] {
+            if (pending_.empty()) return;
+            SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
+                               vertexCount, pending_.data(), static_cast<int>(pending_.size()));
+            stats_.triangles += static_cast<int>(pending_.size()) / 3;
+            pending_.clear();
+        };
+        int g = 0;
+        for (; g + 6 <= indexCount; g += 6) {
+            QuadRect r;
+            SDL_Rect src;
+            if (AsRect(vertices, vertexCount, indices + g, r) && TexelRect(r, tw, th, src)) {
+                flush();
+                Copy(native, r, src);
+                continue;
+            }
+            pending_.insert(pending_.end(), indices + g, indices + g + 6);
+        }
+        pending_.insert(pending_.end(), indices + g, indices + (indexCount / 3) * 3);
+        flush();
     }
 
     void SetClipRect(const RectInt& r) override {
@@ -95,6 +553,22 @@ class SdlDevice : public RenderDevice {
             const SDL_Rect rect{r.x, r.y, r.width, r.height};
             SDL_RenderSetClipRect(renderer_, &rect);
         }
+    }
+
+    void EndFrame() override {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const Color bars = settings_.letterboxColor;
+        SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
+        SDL_RenderClear(renderer_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), ow, oh);
+        const SDL_Rect dst{box.x, box.y, box.width, box.height};
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+        if (!settings_.vsync) pacer_.Wait(settings_.targetFrameRate);
+        SDL_RenderPresent(renderer_);
     }
 
     bool ReadPixels(Image& out) override {
@@ -111,161 +585,19 @@ class SdlDevice : public RenderDevice {
 
     void ReleaseTextures() override { DestroyTextures(); }
     size_t residentTextureCount() const override { return textures_.size(); }
+    size_t deviceBytes() const override {
+        size_t bytes = static_cast<size_t>(designWidth()) * designHeight() * 4;
+        for (const auto& [id, r] : textures_) bytes += static_cast<size_t>(r.width) * r.height * 4;
+        return bytes;
+    }
 
   protected:
-    static constexpr float kMaxQuadSide = 400.0f;  // pixels
-    // SDL's filler crashed on turned triangles larger than about 180 pixels each way, and on
-    // long ones reaching past the picture (a shaking camera tilts every stage layer), so such
-    // turned quads are cut smaller.
-    static constexpr float kMaxTurnedSide = 160.0f;
-    static constexpr int kMaxCells = 48;  // per side
-
-    static bool Upright(const RenderVertex* q) {
-        return std::fabs(q[0].position.y - q[1].position.y) < 1e-3f &&
-               std::fabs(q[0].position.x - q[3].position.x) < 1e-3f;
-    }
-
-    // A quad as the render system writes it: four vertices b..b+3, triangles (1,2,3), (1,3,0).
-    static bool IsQuad(const int* i, int vertexCount) {
-        const int b = i[5];
-        return b >= 0 && b + 3 < vertexCount && i[0] == b + 1 && i[1] == b + 2 && i[2] == b + 3 &&
-               i[3] == b + 1 && i[4] == b + 3;
-    }
-    bool QuadTooLarge(const RenderVertex* q) const {
-        const float limit = 512.0f * 512.0f;
-        const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
-        const float turned = kMaxTurnedSide * kMaxTurnedSide;
-        if (!Upright(q)) {
-            // Turned: cut when larger than a cell each way, or larger one way and reaching
-            // past the picture's edge (a tilted cloud half off the picture crashed it too).
-            const bool longS = (q[1].position - q[0].position).sqrMagnitude() > turned;
-            const bool longT = (q[3].position - q[0].position).sqrMagnitude() > turned;
-            if (longS && longT) return true;
-            for (int k = 0; k < 4 && (longS || longT); ++k) {
-                const Vector2 p = q[k].position;
-                if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) return true;
-            }
-        }
-        for (int k = 0; k < 4; ++k) {
-            const Vector2 p = q[k].position, n = q[(k + 1) % 4].position;
-            if ((n - p).sqrMagnitude() > limit) return true;
-            if (!(p.x >= -256.0f && p.x <= w + 256.0f && p.y >= -256.0f && p.y <= h + 256.0f))
-                return true;
-        }
-        return false;
-    }
-    static RenderVertex Bilerp(const RenderVertex* q, float s, float t) {
-        // q[0] + s along q[0]->q[1] and t along q[0]->q[3] (bilinear over the four corners).
-        const auto lerp2 = [](Vector2 a, Vector2 b, float x) { return a + (b - a) * x; };
-        RenderVertex r;
-        r.position = lerp2(lerp2(q[0].position, q[1].position, s),
-                           lerp2(q[3].position, q[2].position, s), t);
-        r.uv = lerp2(lerp2(q[0].uv, q[1].uv, s), lerp2(q[3].uv, q[2].uv, s), t);
-        const auto mix = [s, t](uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3) {
-            const float bottom = c0 + (c1 - c0) * s, top = c3 + (c2 - c3) * s;
-            return static_cast<uint8_t>(std::lround(bottom + (top - bottom) * t));
-        };
-        r.color = {mix(q[0].color.r, q[1].color.r, q[2].color.r, q[3].color.r),
-                   mix(q[0].color.g, q[1].color.g, q[2].color.g, q[3].color.g),
-                   mix(q[0].color.b, q[1].color.b, q[2].color.b, q[3].color.b),
-                   mix(q[0].color.a, q[1].color.a, q[2].color.a, q[3].color.a)};
-        return r;
-    }
-
-    // Fills splitVertices_/splitIndices_ when some quad of the call is too large; false (and
-    // nothing built) otherwise.
-    bool SplitLargeQuads(const RenderVertex* v, int vertexCount, const int* indices, int count) {
-        if (count % 6 != 0) return false;
-        bool any = false;
-        for (int g = 0; g < count && !any; g += 6) {
-            any = IsQuad(indices + g, vertexCount) && QuadTooLarge(v + indices[g + 5]);
-        }
-        if (!any) return false;
-        splitVertices_.clear();
-        splitIndices_.clear();
-        const float w = static_cast<float>(designWidth()), h = static_cast<float>(designHeight());
-        for (int g = 0; g < count; g += 6) {
-            const int* i = indices + g;
-            if (IsQuad(i, vertexCount) && !QuadTooLarge(v + i[5])) {
-                // A small quad keeps its four shared corners: SDL draws an upright one as a
-                // rectangle copy, and its triangles one by one crashed the filler when they
-                // reached past the picture.
-                const int base = static_cast<int>(splitVertices_.size());
-                for (int k = 0; k < 4; ++k) splitVertices_.push_back(v[i[5] + k]);
-                for (int k : {1, 2, 3, 1, 3, 0}) splitIndices_.push_back(base + k);
-                continue;
-            }
-            if (!IsQuad(i, vertexCount)) {
-                for (int k = 0; k < 6; ++k) {
-                    if (i[k] < 0 || i[k] >= vertexCount) continue;
-                    splitIndices_.push_back(static_cast<int>(splitVertices_.size()));
-                    splitVertices_.push_back(v[i[k]]);
-                }
-                continue;
-            }
-            const RenderVertex* q = v + i[5];
-            const float sLen = std::max((q[1].position - q[0].position).magnitude(),
-                                        (q[2].position - q[3].position).magnitude());
-            const float tLen = std::max((q[3].position - q[0].position).magnitude(),
-                                        (q[2].position - q[1].position).magnitude());
-            // An upright quad on whole pixels (the render system puts a repeated texture's
-            // cells there) keeps its cells on whole pixels, so neighbouring quads still meet.
-            const bool upright = Upright(q);
-            const float side = upright ? kMaxQuadSide : kMaxTurnedSide;
-            const int ns = std::clamp(static_cast<int>(std::ceil(sLen / side)), 1, kMaxCells);
-            const int nt = std::clamp(static_cast<int>(std::ceil(tLen / side)), 1, kMaxCells);
-            for (int a = 0; a < ns; ++a) {
-                for (int b = 0; b < nt; ++b) {
-                    // Neighbouring cells of a turned quad overlap by a pixel: the filler is
-                    // not watertight along shared edges, and a gap would show the picture
-                    // behind. Upright cells meet exactly on whole pixels instead, since an
-                    // overlap would draw a line of double strength through a translucent one.
-                    const float over = upright ? 0.0f : 1.0f;
-                    const float s0 = static_cast<float>(a) / ns;
-                    const float t0 = static_cast<float>(b) / nt;
-                    const float s1 = a + 1 == ns ? 1.0f : (a + 1.0f) / ns + over / sLen;
-                    const float t1 = b + 1 == nt ? 1.0f : (b + 1.0f) / nt + over / tLen;
-                    RenderVertex c[4] = {Bilerp(q, s0, t0), Bilerp(q, s1, t0), Bilerp(q, s1, t1),
-                                         Bilerp(q, s0, t1)};
-                    if (upright) {
-                        for (RenderVertex& r : c)
-                            r.position = {std::round(r.position.x), std::round(r.position.y)};
-                    }
-                    float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
-                    for (const RenderVertex& r : c) {
-                        minX = std::min(minX, r.position.x);
-                        maxX = std::max(maxX, r.position.x);
-                        minY = std::min(minY, r.position.y);
-                        maxY = std::max(maxY, r.position.y);
-                    }
-                    if (maxX < 0.0f || maxY < 0.0f || minX > w || minY > h) continue;
-                    const int base = static_cast<int>(splitVertices_.size());
-                    for (const RenderVertex& r : c) splitVertices_.push_back(r);
-                    for (int k : {1, 2, 3, 1, 3, 0}) splitIndices_.push_back(base + k);
-                }
-            }
-        }
-        return true;
-    }
-
     void ForgetTexture(uint64_t id) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
         if (it->second.native) SDL_DestroyTexture(it->second.native);
         textures_.erase(it);
     }
-
-    virtual void SelectDesignTarget() {}
-
-    void BeginStats() { stats_ = {}; }
-
-    SDL_Renderer* renderer_ = nullptr;
-
-    // Scratch buffers of SplitLargeQuads; they keep their capacity between frames.
-
-    std::vector<RenderVertex> splitVertices_;
-
-    std::vector<int> splitIndices_;
 
   private:
     struct Resident {
@@ -274,6 +606,39 @@ class SdlDevice : public RenderDevice {
         int width = 0;
         int height = 0;
     };
+
+    static bool TexelRect(const QuadRect& r, float tw, float th, SDL_Rect& src) {
+        const float x0 = std::min(r.u0, r.u1) * tw, x1 = std::max(r.u0, r.u1) * tw;
+        const float y0 = std::min(r.v0, r.v1) * th, y1 = std::max(r.v0, r.v1) * th;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+        src = {static_cast<int>(std::round(x0)), static_cast<int>(std::round(y0)),
+               static_cast<int>(std::round(x1 - x0)), static_cast<int>(std::round(y1 - y0))};
+        return src.w > 0 && src.h > 0;
+    }
+
+    void Copy(SDL_Texture* native, const QuadRect& r, const SDL_Rect& src) {
+        const SDL_FRect dst{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        ++stats_.rects;
+        if (!native) {
+            SDL_SetRenderDrawColor(renderer_, r.color.r, r.color.g, r.color.b, r.color.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        const int flip = (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) |
+                         (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(native, r.color.r, r.color.g, r.color.b);
+        SDL_SetTextureAlphaMod(native, r.color.a);
+        if (flip)
+            SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(renderer_, native, &src, &dst);
+    }
+
+    void SelectDesignTarget() {
+        if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
+    }
 
     SDL_Texture* Upload(const Texture& texture) {
         const Image& image = texture.image();
@@ -312,162 +677,20 @@ class SdlDevice : public RenderDevice {
         textures_.clear();
     }
 
-    std::unordered_map<uint64_t, Resident> textures_;
-};
-
-// SDL's software renderer on a memory surface: no window, no video driver.
-class HeadlessDevice final : public SdlDevice {
-  public:
-    explicit HeadlessDevice(const RenderDeviceSettings& s) : SdlDevice(s) {}
-    ~HeadlessDevice() override {
-        ReleaseTextures();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-
-    bool Open(std::string& why) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, designWidth(), designHeight(), 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-        if (!surface_) {
-            why = std::string("no offscreen surface: ") + SDL_GetError();
-            return false;
-        }
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_) {
-            why = std::string("no software renderer: ") + SDL_GetError();
-            return false;
-        }
-        return true;
-    }
-
-    void GetWindowSize(int& w, int& h) const override {
-        w = designWidth();
-        h = designHeight();
-    }
-    void SetFullscreen(bool) override {}
-    bool fullscreen() const override { return false; }
-    void SetVSync(bool) override {}
-
-    void BeginFrame(Color clearColor) override {
-        BeginStats();
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        Clear(clearColor);
-    }
-    void EndFrame() override { SDL_RenderFlush(renderer_); }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-// A window; frames are drawn into a design-size target texture and scaled into the window.
-class WindowDevice final : public SdlDevice {
-  public:
-    explicit WindowDevice(const RenderDeviceSettings& s) : SdlDevice(s) {}
-    ~WindowDevice() override {
-        ReleaseTextures();
-        if (target_) SDL_DestroyTexture(target_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    bool Open(std::string& why) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = std::string("no video: ") + SDL_GetError();
-            return false;
-        }
-        videoUp_ = true;
-        Uint32 flags = SDL_WINDOW_SHOWN;
-        if (settings_.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
-                                   std::max(settings_.windowHeight, 1), flags);
-        if (!window_) {
-            why = std::string("no window: ") + SDL_GetError();
-            return false;
-        }
-        Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
-        if (settings_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-        if (!settings_.softwareRenderer) {
-            renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
-        }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            why = std::string("no renderer: ") + SDL_GetError();
-            return false;
-        }
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                    designWidth(), designHeight());
-        if (!target_) {
-            why = std::string("no render target: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-        lastPresent_ = SDL_GetPerformanceCounter();
-        return true;
-    }
-
-    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
-    void SetFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
-            return;
-        }
-        settings_.fullscreen = on;
-    }
-    bool fullscreen() const override { return settings_.fullscreen; }
-    void SetVSync(bool on) override {
-        if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) settings_.vsync = on;
-    }
-
-    void BeginFrame(Color clearColor) override {
-        BeginStats();
-        SelectDesignTarget();
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        Clear(clearColor);
-    }
-
-    void EndFrame() override {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        const Color bars = settings_.letterboxColor;
-        SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
-        SDL_RenderClear(renderer_);
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), ow, oh);
-        const SDL_Rect dst{box.x, box.y, box.width, box.height};
-        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
-        Pace();
-        SDL_RenderPresent(renderer_);
-    }
-
-  protected:
-    void SelectDesignTarget() override {
-        if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
-    }
-
-  private:
-    void Pace() {
-        if (settings_.vsync || settings_.targetFrameRate <= 0) return;
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        const double frame = 1.0 / settings_.targetFrameRate;
-        for (;;) {
-            const double elapsed = (SDL_GetPerformanceCounter() - lastPresent_) / freq;
-            if (elapsed >= frame) break;
-            const double left = frame - elapsed;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-        }
-        lastPresent_ = SDL_GetPerformanceCounter();
-    }
-
     SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     bool videoUp_ = false;
-    Uint64 lastPresent_ = 0;
+    FramePacer pacer_;
+    std::unordered_map<uint64_t, Resident> textures_;
+    std::vector<int> pending_;  // geometry indices waiting between copies
 };
+
+// "software", "gpu" or empty: AURADUEL_RENDERER overrides the choice of path.
+std::string RequestedPath() {
+    const char* v = std::getenv("AURADUEL_RENDERER");
+    return v ? v : "";
+}
 
 }  // namespace
 
@@ -502,8 +725,29 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceSettings& r
         auto d = std::make_unique<HeadlessDevice>(s);
         if (d->Open(reason)) device = std::move(d);
     } else {
-        auto d = std::make_unique<WindowDevice>(s);
-        if (d->Open(reason)) device = std::move(d);
+        // The GPU path unless it was refused or the renderer SDL gives draws on the CPU; an
+        // explicit SDL_RENDER_DRIVER other than "software" keeps whatever it names.
+        const std::string requested = RequestedPath();
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const std::string sdlDriver = driver ? driver : "";
+        std::string softwareWhy;
+        if (requested == "software") {
+            softwareWhy = "AURADUEL_RENDERER=software";
+        } else if (s.softwareRenderer) {
+            softwareWhy = "asked for";
+        } else if (sdlDriver == "software") {
+            softwareWhy = "SDL_RENDER_DRIVER=software";
+        } else {
+            const bool keepCpuGl = requested == "gpu" || !sdlDriver.empty();
+            auto d = std::make_unique<GpuWindowDevice>(s);
+            if (d->Open(reason, softwareWhy, keepCpuGl)) device = std::move(d);
+        }
+        if (!device && !softwareWhy.empty()) {
+            reason.clear();
+            auto d = std::make_unique<SoftwareWindowDevice>(s);
+            if (d->Open(reason, softwareWhy)) device = std::move(d);
+        }
+        if (device) Log::Info("[Render] " + device->rendererName());
     }
     if (!device) {
         Log::Error("RenderDevice: " + reason);

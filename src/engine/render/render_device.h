@@ -6,14 +6,20 @@
 // window, letterboxed (pillarboxed) to keep its aspect. Pixel coordinates given to the device are
 // design pixels with (0, 0) at the top-left corner and y going down.
 //
+// Two render paths (docs/render.md, "Choosing the path"): the software path draws with our own CPU
+// rasteriser (software_raster.h) into a design-size picture in memory, the GPU path with an
+// accelerated SDL renderer into a design-size target texture. The headless backend is always
+// software; a window is GPU when SDL gives a hardware renderer and software otherwise (no
+// renderer, SDL's own software renderer, or OpenGL on a CPU rasteriser).
+//
 //   auto device = engine::RenderDevice::Create({.backend = engine::RenderBackend::Headless});
 //   device->BeginFrame(engine::Color::black());
 //   device->DrawGeometry(texture.get(), vertices, 4, indices, 6, engine::BlendMode::Alpha);
 //   device->SaveScreenshot("shot.png");   // any time after drawing, before the next BeginFrame
 //   device->EndFrame();
 //
-// The headless backend draws with SDL's software renderer into a memory surface: it needs no
-// video driver, and its pictures are the same bytes on every run. Game thread only.
+// The headless backend needs no video driver, and its pictures are the same bytes on every run.
+// Game thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,8 +48,8 @@ struct RenderDeviceSettings {
     // Window backend without vsync: EndFrame waits so frames are at least 1/rate apart (0: no
     // wait).
     int targetFrameRate = 0;
-    // Window backend: ask SDL for its software renderer even with a display (tests, screenshots
-    // that must match the headless ones). Headless always uses it.
+    // Window backend: take the software path even when a GPU is there (tests, screenshots that
+    // must match the headless ones). Headless always uses it.
     bool softwareRenderer = false;
     Color letterboxColor = Color::black();
 };
@@ -66,10 +72,14 @@ struct Letterbox {
     constexpr bool operator==(const Letterbox&) const = default;
 };
 
+enum class RenderPath { Software, Gpu };
+
 struct RenderStats {
-    int drawCalls = 0;  // geometry submissions this frame
-    int triangles = 0;
-    int textureUploads = 0;  // textures (re)uploaded this frame
+    int drawCalls = 0;  // DrawGeometry submissions this frame
+    int rects = 0;      // quads drawn as axis-aligned copies
+    int triangles = 0;  // triangles rasterised (rotated or skewed quads, other geometry)
+    int textureUploads = 0;  // textures (re)uploaded (GPU) or (re)examined (software) this frame
+    int64_t pixels = 0;      // pixels written by the software path this frame (0 on the GPU)
 };
 
 class RenderDevice {
@@ -93,6 +103,9 @@ class RenderDevice {
     int designWidth() const { return settings_.designWidth; }
     int designHeight() const { return settings_.designHeight; }
     const RenderDeviceSettings& settings() const { return settings_; }
+    virtual RenderPath path() const = 0;
+    // What draws: "software" or the SDL renderer's name with the GL renderer's ("opengl: ...").
+    const std::string& rendererName() const { return rendererName_; }
 
     // Window state (the headless backend reports its design size and ignores the setters).
     virtual void GetWindowSize(int& width, int& height) const = 0;
@@ -124,9 +137,14 @@ class RenderDevice {
     bool SaveScreenshot(const std::filesystem::path& path);
 
     // Frees every device copy of a texture (between scenes, say); each is uploaded again the
-    // next time it is drawn. A destroyed Texture's copy is freed at once without this.
+    // next time it is drawn. A destroyed Texture's copy is freed at once without this. The
+    // software path keeps no copies (it reads the texture's own pixels); it only remembers which
+    // textures it has seen, and of which version.
     virtual void ReleaseTextures() = 0;
     virtual size_t residentTextureCount() const = 0;
+    // Bytes of pixel memory the device holds beside the textures' own: its frame buffers and
+    // device copies of textures.
+    virtual size_t deviceBytes() const = 0;
 
     const RenderStats& stats() const { return stats_; }
 
@@ -138,6 +156,7 @@ class RenderDevice {
     explicit RenderDevice(const RenderDeviceSettings& settings);
     RenderDeviceSettings settings_;
     RenderStats stats_;
+    std::string rendererName_;
 };
 
 }  // namespace engine

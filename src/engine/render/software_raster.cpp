@@ -1,0 +1,418 @@
+#include "engine/render/software_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// x / 255, rounded, for x in 0..255 × 255 × 2.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline Rgba8 Modulate(Rgba8 s, Rgba8 c) {
+    return {static_cast<uint8_t>(Div255(s.r * c.r)), static_cast<uint8_t>(Div255(s.g * c.g)),
+            static_cast<uint8_t>(Div255(s.b * c.b)), static_cast<uint8_t>(Div255(s.a * c.a))};
+}
+
+// The SDL renderer's blend equations on straight-alpha pixels.
+template <BlendMode B>
+inline void Put(Rgba8& d, Rgba8 s) {
+    const uint32_t a = s.a;
+    if constexpr (B == BlendMode::Opaque) {
+        d = s;
+    } else if constexpr (B == BlendMode::Alpha) {
+        if (a == 0) return;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        const uint32_t ia = 255 - a;
+        d.r = static_cast<uint8_t>(Div255(s.r * a + d.r * ia));
+        d.g = static_cast<uint8_t>(Div255(s.g * a + d.g * ia));
+        d.b = static_cast<uint8_t>(Div255(s.b * a + d.b * ia));
+        d.a = static_cast<uint8_t>(a + Div255(d.a * ia));
+    } else if constexpr (B == BlendMode::Additive) {
+        if (a == 0) return;
+        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Div255(s.r * a)));
+        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Div255(s.g * a)));
+        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Div255(s.b * a)));
+    } else {  // Multiply
+        const uint32_t ia = 255 - a;
+        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.r * d.r + d.r * ia)));
+        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.g * d.g + d.g * ia)));
+        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.b * d.b + d.b * ia)));
+    }
+}
+
+// One row of a rectangle: target pixels d[0..n), texels src[cols[i]] (or src[i] when cols is
+// null: an unscaled, unmirrored copy).
+template <BlendMode B, bool Tint>
+void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
+    if (cols) {
+        for (int i = 0; i < n; ++i) {
+            Rgba8 s = src[cols[i]];
+            if constexpr (Tint) s = Modulate(s, tint);
+            Put<B>(d[i], s);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            Rgba8 s = src[i];
+            if constexpr (Tint) s = Modulate(s, tint);
+            Put<B>(d[i], s);
+        }
+    }
+}
+
+// One row of a smoothly scaled rectangle: each target pixel mixes the four texels around its
+// centre; cols[i] / cols[i] + step[i] are the two columns, fx[i] the weight of the right one
+// (0..256), rows r0 / r1 with fy the weight of the lower one.
+template <BlendMode B, bool Tint>
+void SpanLinear(Rgba8* d, const Rgba8* r0, const Rgba8* r1, const int* cols, const int* step,
+                const int* fx, int fy, int n, Rgba8 tint) {
+    const int gy = 256 - fy;
+    for (int i = 0; i < n; ++i) {
+        const int c0 = cols[i], c1 = c0 + step[i];
+        const int wx = fx[i], gx = 256 - wx;
+        const Rgba8 a = r0[c0], b = r0[c1], c = r1[c0], e = r1[c1];
+        auto mix = [&](uint8_t p, uint8_t q, uint8_t r, uint8_t t) {
+            const int top = p * gx + q * wx, bottom = r * gx + t * wx;
+            return static_cast<uint8_t>((top * gy + bottom * fy + 32768) >> 16);
+        };
+        Rgba8 s{mix(a.r, b.r, c.r, e.r), mix(a.g, b.g, c.g, e.g), mix(a.b, b.b, c.b, e.b),
+                mix(a.a, b.a, c.a, e.a)};
+        if constexpr (Tint) s = Modulate(s, tint);
+        Put<B>(d[i], s);
+    }
+}
+
+using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*,
+                          const int*, int, int, Rgba8);
+
+template <bool Tint>
+LinearFn PickLinear(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return SpanLinear<BlendMode::Opaque, Tint>;
+        case BlendMode::Additive:
+            return SpanLinear<BlendMode::Additive, Tint>;
+        case BlendMode::Multiply:
+            return SpanLinear<BlendMode::Multiply, Tint>;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SpanLinear<BlendMode::Alpha, Tint>;
+}
+
+template <BlendMode B>
+void FillSpan(Rgba8* d, int n, Rgba8 c) {
+    if constexpr (B == BlendMode::Opaque) {
+        std::fill(d, d + n, c);
+    } else {
+        if (B == BlendMode::Alpha && c.a == 255) {
+            std::fill(d, d + n, c);
+            return;
+        }
+        for (int i = 0; i < n; ++i) Put<B>(d[i], c);
+    }
+}
+
+using SpanFn = void (*)(Rgba8*, const Rgba8*, const int*, int, Rgba8);
+using FillFn = void (*)(Rgba8*, int, Rgba8);
+
+template <bool Tint>
+SpanFn PickSpan(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return Span<BlendMode::Opaque, Tint>;
+        case BlendMode::Additive:
+            return Span<BlendMode::Additive, Tint>;
+        case BlendMode::Multiply:
+            return Span<BlendMode::Multiply, Tint>;
+        case BlendMode::Alpha:
+            break;
+    }
+    return Span<BlendMode::Alpha, Tint>;
+}
+
+FillFn PickFill(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return FillSpan<BlendMode::Opaque>;
+        case BlendMode::Additive:
+            return FillSpan<BlendMode::Additive>;
+        case BlendMode::Multiply:
+            return FillSpan<BlendMode::Multiply>;
+        case BlendMode::Alpha:
+            break;
+    }
+    return FillSpan<BlendMode::Alpha>;
+}
+
+using PutFn = void (*)(Rgba8&, Rgba8);
+PutFn PickPut(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return Put<BlendMode::Opaque>;
+        case BlendMode::Additive:
+            return Put<BlendMode::Additive>;
+        case BlendMode::Multiply:
+            return Put<BlendMode::Multiply>;
+        case BlendMode::Alpha:
+            break;
+    }
+    return Put<BlendMode::Alpha>;
+}
+
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+// The texel range [lo, hi] that coordinates a..b (texels, either order) span, inside 0..size-1.
+void TexelRange(float a, float b, int size, int& lo, int& hi) {
+    const float mn = std::min(a, b), mx = std::max(a, b);
+    lo = static_cast<int>(std::floor(mn));
+    hi = mx > mn ? static_cast<int>(std::ceil(mx)) - 1 : lo;
+    lo = std::clamp(lo, 0, size - 1);
+    hi = std::clamp(hi, lo, size - 1);
+}
+
+}  // namespace
+
+void SoftwareRaster::SetTarget(Rgba8* pixels, int width, int height, int pitch) {
+    pixels_ptr_ = pixels;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pitch_ = pitch;
+    SetClip({});
+    if (columns_.size() < static_cast<size_t>(width_)) {
+        columns_.resize(static_cast<size_t>(width_));
+        steps_.resize(static_cast<size_t>(width_));
+        weights_.resize(static_cast<size_t>(width_));
+    }
+}
+
+void SoftwareRaster::SetClip(const RectInt& r) {
+    if (r.width <= 0 || r.height <= 0) {
+        clipX0_ = clipY0_ = 0;
+        clipX1_ = width_;
+        clipY1_ = height_;
+        return;
+    }
+    clipX0_ = std::clamp(r.x, 0, width_);
+    clipY0_ = std::clamp(r.y, 0, height_);
+    clipX1_ = std::clamp(r.x + r.width, clipX0_, width_);
+    clipY1_ = std::clamp(r.y + r.height, clipY0_, height_);
+}
+
+void SoftwareRaster::Clear(Rgba8 color) {
+    for (int y = clipY0_; y < clipY1_; ++y) std::fill(Row(y) + clipX0_, Row(y) + clipX1_, color);
+    pixels_ += static_cast<int64_t>(clipX1_ - clipX0_) * (clipY1_ - clipY0_);
+}
+
+void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, float y1,
+                              float u0, float v0, float u1, float v1, Rgba8 color,
+                              BlendMode blend, bool smooth) {
+    if (!pixels_ptr_ || !(x0 == x0) || !(y0 == y0) || !(x1 == x1) || !(y1 == y1)) return;
+    // Keep the texel mapping while putting the corners in order.
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(u0, u1);
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        std::swap(v0, v1);
+    }
+    // Pixels whose centres lie in [x0, x1) × [y0, y1), inside the clip.
+    const float fx0 = std::ceil(x0 - 0.5f), fx1 = std::ceil(x1 - 0.5f);
+    const float fy0 = std::ceil(y0 - 0.5f), fy1 = std::ceil(y1 - 0.5f);
+    const int ix0 = static_cast<int>(std::clamp<float>(fx0, clipX0_, clipX1_));
+    const int ix1 = static_cast<int>(std::clamp<float>(fx1, clipX0_, clipX1_));
+    const int iy0 = static_cast<int>(std::clamp<float>(fy0, clipY0_, clipY1_));
+    const int iy1 = static_cast<int>(std::clamp<float>(fy1, clipY0_, clipY1_));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    const int n = ix1 - ix0;
+    pixels_ += static_cast<int64_t>(n) * (iy1 - iy0);
+
+    if (!image || image->empty()) {
+        const FillFn fill = PickFill(blend);
+        for (int y = iy0; y < iy1; ++y) fill(Row(y) + ix0, n, color);
+        return;
+    }
+
+    int tx0, tx1, ty0, ty1;
+    TexelRange(u0, u1, image->width(), tx0, tx1);
+    TexelRange(v0, v1, image->height(), ty0, ty1);
+    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+    const bool tint = !(color == kWhite);
+    if (smooth && !(std::fabs(du) == 1.0f && std::fabs(dv) == 1.0f)) {
+        // Texel centres sit at whole + 0.5: a sample between two centres mixes both.
+        if (steps_.size() < columns_.size()) {
+            steps_.resize(columns_.size());
+            weights_.resize(columns_.size());
+        }
+        int* cols = columns_.data();
+        for (int i = 0; i < n; ++i) {
+            const float u = u0 + (static_cast<float>(ix0 + i) + 0.5f - x0) * du - 0.5f;
+            const float fl = std::floor(u);
+            const int c = static_cast<int>(fl);
+            int w = static_cast<int>((u - fl) * 256.0f + 0.5f);
+            int c0 = std::clamp(c, tx0, tx1), c1 = std::clamp(c + 1, tx0, tx1);
+            if (w >= 256) {
+                c0 = c1;
+                w = 0;
+            }
+            cols[i] = c0;
+            steps_[static_cast<size_t>(i)] = c1 - c0;
+            weights_[static_cast<size_t>(i)] = w;
+        }
+        const LinearFn span = tint ? PickLinear<true>(blend) : PickLinear<false>(blend);
+        for (int y = iy0; y < iy1; ++y) {
+            const float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv - 0.5f;
+            const float fl = std::floor(v);
+            const int r = static_cast<int>(fl);
+            const int wy = std::min(255, static_cast<int>((v - fl) * 256.0f + 0.5f));
+            const int r0 = std::clamp(r, ty0, ty1), r1 = std::clamp(r + 1, ty0, ty1);
+            span(Row(y) + ix0, image->Row(r0), image->Row(r1), cols, steps_.data(),
+                 weights_.data(), wy, n, color);
+        }
+        return;
+    }
+    int* cols = columns_.data();
+    bool contiguous = du == 1.0f;
+    for (int i = 0; i < n; ++i) {
+        const float u = u0 + (static_cast<float>(ix0 + i) + 0.5f - x0) * du;
+        cols[i] = std::clamp(static_cast<int>(std::floor(u)), tx0, tx1);
+        if (i > 0 && cols[i] != cols[i - 1] + 1) contiguous = false;
+    }
+    const SpanFn span = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
+    for (int y = iy0; y < iy1; ++y) {
+        const float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
+        const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
+        const Rgba8* src = image->Row(ty);
+        if (contiguous)
+            span(Row(y) + ix0, src + cols[0], nullptr, n, color);
+        else
+            span(Row(y) + ix0, src, cols, n, color);
+    }
+}
+
+void SoftwareRaster::DrawTriangle(const Image* image, const Vertex& a, const Vertex& b0,
+                                  const Vertex& c0, BlendMode blend) {
+    if (!pixels_ptr_) return;
+    // Counter-clockwise on the screen (y down): the edge functions below are then >= 0 inside.
+    const Vertex* pb = &b0;
+    const Vertex* pc = &c0;
+    float area = (pb->x - a.x) * (pc->y - a.y) - (pb->y - a.y) * (pc->x - a.x);
+    if (!(std::fabs(area) > 1e-6f)) return;
+    if (area < 0) {
+        std::swap(pb, pc);
+        area = -area;
+    }
+    const Vertex& b = *pb;
+    const Vertex& c = *pc;
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (!(minX == minX) || !(maxY == maxY)) return;
+    const int iy0 = static_cast<int>(std::clamp<float>(std::ceil(minY - 0.5f), clipY0_, clipY1_));
+    const int iy1 =
+        static_cast<int>(std::clamp<float>(std::floor(maxY - 0.5f) + 1, clipY0_, clipY1_));
+    const int cx0 = static_cast<int>(std::clamp<float>(std::ceil(minX - 0.5f), clipX0_, clipX1_));
+    const int cx1 =
+        static_cast<int>(std::clamp<float>(std::floor(maxX - 0.5f) + 1, clipX0_, clipX1_));
+    if (iy0 >= iy1 || cx0 >= cx1) return;
+
+    // Edge e(p) = (q1 - q0) × (p - q0), > 0 inside. An edge owns its pixel centres (>= 0) when it
+    // bounds the triangle from the left or the top, so a shared edge belongs to one side only.
+    struct Edge {
+        float ax, ay, bx, by;  // e(p) = ax * p.y - ay * p.x + c
+        float cst;
+        bool owns;
+    };
+    auto makeEdge = [](const Vertex& p, const Vertex& q) {
+        Edge e;
+        e.ax = q.x - p.x;  // d e / d y
+        e.ay = q.y - p.y;  // - d e / d x
+        e.cst = -(e.ax * p.y - e.ay * p.x);
+        e.bx = -e.ay;  // d e / d x
+        e.by = e.ax;
+        e.owns = e.bx > 0 || (e.bx == 0 && e.by > 0);
+        return e;
+    };
+    const Edge edges[3] = {makeEdge(b, c), makeEdge(c, a), makeEdge(a, b)};  // weights of a, b, c
+
+    const Image* img = image && !image->empty() ? image : nullptr;
+    int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+    if (img) {
+        int lo, hi;
+        TexelRange(std::min({a.u, b.u, c.u}), std::max({a.u, b.u, c.u}), img->width(), lo, hi);
+        tx0 = lo;
+        tx1 = hi;
+        TexelRange(std::min({a.v, b.v, c.v}), std::max({a.v, b.v, c.v}), img->height(), lo, hi);
+        ty0 = lo;
+        ty1 = hi;
+    }
+    const bool uniform = a.color == b.color && b.color == c.color;
+    const bool tint = !(uniform && a.color == kWhite);
+    const PutFn put = PickPut(blend);
+    const float inv = 1.0f / area;
+
+    for (int y = iy0; y < iy1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        // The span of pixel centres where every edge holds.
+        float lo = static_cast<float>(cx0), hi = static_cast<float>(cx1 - 1);
+        bool empty = false;
+        for (const Edge& e : edges) {
+            const float base = e.by * py + e.cst;  // e at x = 0
+            if (e.bx == 0) {
+                if (base < 0 || (base == 0 && !e.owns)) empty = true;
+                continue;
+            }
+            const float x = -base / e.bx;  // where e crosses zero, a pixel centre coordinate
+            if (e.bx > 0) {
+                float first = std::ceil(x - 0.5f);
+                if (!e.owns && first + 0.5f == x) first += 1;
+                lo = std::max(lo, first);
+            } else {
+                float last = std::floor(x - 0.5f);
+                if (!e.owns && last + 0.5f == x) last -= 1;
+                hi = std::min(hi, last);
+            }
+        }
+        if (empty || lo > hi) continue;
+        const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
+        Rgba8* row = Row(y);
+        pixels_ += x1 - x0 + 1;
+        // Barycentric weights are linear along the row: step them.
+        const float px0 = static_cast<float>(x0) + 0.5f;
+        float wa = (edges[0].bx * px0 + edges[0].by * py + edges[0].cst) * inv;
+        float wb = (edges[1].bx * px0 + edges[1].by * py + edges[1].cst) * inv;
+        const float dwa = edges[0].bx * inv, dwb = edges[1].bx * inv;
+        float u = a.u * wa + b.u * wb + c.u * (1.0f - wa - wb);
+        float v = a.v * wa + b.v * wb + c.v * (1.0f - wa - wb);
+        const float dudx = (a.u - c.u) * dwa + (b.u - c.u) * dwb;
+        const float dvdx = (a.v - c.v) * dwa + (b.v - c.v) * dwb;
+        for (int x = x0; x <= x1; ++x, wa += dwa, wb += dwb, u += dudx, v += dvdx) {
+            Rgba8 s = a.color;
+            if (!uniform) {
+                const float wc = 1.0f - wa - wb;
+                auto mix = [&](uint8_t ca, uint8_t cb, uint8_t cc) {
+                    const float m = ca * wa + cb * wb + cc * wc;
+                    return static_cast<uint8_t>(std::clamp(m + 0.5f, 0.0f, 255.0f));
+                };
+                s = {mix(a.color.r, b.color.r, c.color.r), mix(a.color.g, b.color.g, c.color.g),
+                     mix(a.color.b, b.color.b, c.color.b), mix(a.color.a, b.color.a, c.color.a)};
+            }
+            if (img) {
+                const int tx = std::clamp(static_cast<int>(std::floor(u)), tx0, tx1);
+                const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
+                const Rgba8 t = img->Row(ty)[tx];
+                s = tint ? Modulate(t, s) : t;
+            }
+            put(row[x], s);
+        }
+    }
+}
+
+}  // namespace engine
