@@ -147,6 +147,8 @@ class SoftwareDevice : public RenderDevice {
         const float tw = image ? static_cast<float>(image->width()) : 1.0f;
         const float th = image ? static_cast<float>(image->height()) : 1.0f;
         const bool smooth = texture && texture->filter() == TextureFilter::Linear;
+        const uint64_t cacheKey =
+            texture ? (texture->id() * 0x9E3779B97F4A7C15ull) ^ texture->version() ^ 1 : 0;
         auto triangle = [&](int i0, int i1, int i2) {
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount ||
                 i2 >= vertexCount)
@@ -165,7 +167,7 @@ class SoftwareDevice : public RenderDevice {
                 QuadRect r;
                 if (AsRect(vertices, vertexCount, indices + g, r)) {
                     raster_.DrawRect(image, r.x0, r.y0, r.x1, r.y1, r.u0 * tw, r.v0 * th,
-                                     r.u1 * tw, r.v1 * th, r.color, blend, smooth);
+                                     r.u1 * tw, r.v1 * th, r.color, blend, smooth, cacheKey);
                     ++stats_.rects;
                     continue;
                 }
@@ -203,6 +205,7 @@ class SoftwareDevice : public RenderDevice {
     void BeginSoftwareFrame(Color clearColor) {
         stats_ = {};
         raster_.ResetCounters();
+        raster_.NewFrame();
         raster_.SetClip({});
         Clear(clearColor);
     }

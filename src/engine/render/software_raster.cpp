@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 namespace engine {
 
@@ -18,52 +19,95 @@ inline Rgba8 Modulate(Rgba8 s, Rgba8 c) {
             static_cast<uint8_t>(Div255(s.b * c.b)), static_cast<uint8_t>(Div255(s.a * c.a))};
 }
 
-// The SDL renderer's blend equations on straight-alpha pixels.
+inline uint32_t Pack(Rgba8 p) {
+    return std::bit_cast<uint32_t>(p);
+}
+inline Rgba8 Unpack(uint32_t v) {
+    return std::bit_cast<Rgba8>(v);
+}
+// Two 8-bit channels in the 16-bit lanes of `x` (each at most 255 × 255 + 382), divided by 255.
+inline uint32_t Lanes255(uint32_t x) {
+    return ((x + 0x00800080u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// The SDL renderer's blend equations on straight-alpha pixels, two channels per multiply.
 template <BlendMode B>
-inline void Put(Rgba8& d, Rgba8 s) {
-    const uint32_t a = s.a;
+inline void Put(Rgba8& dst, Rgba8 src) {
     if constexpr (B == BlendMode::Opaque) {
-        d = s;
+        dst = src;
     } else if constexpr (B == BlendMode::Alpha) {
+        const uint32_t s = Pack(src), a = s >> 24;
         if (a == 0) return;
         if (a == 255) {
-            d = s;
+            dst = src;
             return;
         }
-        const uint32_t ia = 255 - a;
-        d.r = static_cast<uint8_t>(Div255(s.r * a + d.r * ia));
-        d.g = static_cast<uint8_t>(Div255(s.g * a + d.g * ia));
-        d.b = static_cast<uint8_t>(Div255(s.b * a + d.b * ia));
-        d.a = static_cast<uint8_t>(a + Div255(d.a * ia));
+        const uint32_t d = Pack(dst), ia = 255 - a;
+        // red and blue; green and alpha (the source's alpha term is a × 255).
+        const uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia;
+        const uint32_t ga = (((s >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * ia;
+        dst = Unpack(Lanes255(rb) | (Lanes255(ga) << 8));
     } else if constexpr (B == BlendMode::Additive) {
+        const uint32_t s = Pack(src), a = s >> 24;
         if (a == 0) return;
-        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Div255(s.r * a)));
-        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Div255(s.g * a)));
-        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Div255(s.b * a)));
-    } else {  // Multiply
-        const uint32_t ia = 255 - a;
-        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.r * d.r + d.r * ia)));
-        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.g * d.g + d.g * ia)));
-        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(s.b * d.b + d.b * ia)));
+        const uint32_t d = Pack(dst);
+        uint32_t rb = (d & 0x00FF00FFu) + Lanes255((s & 0x00FF00FFu) * a);
+        uint32_t g = ((d >> 8) & 0xFFu) + Lanes255(((s >> 8) & 0xFFu) * a);
+        // Saturate each lane at 255.
+        const uint32_t over = rb & 0x01000100u;
+        rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
+        g = g > 255 ? 255 : g;
+        dst = Unpack(rb | (g << 8) | (d & 0xFF000000u));
+    } else {  // Multiply: d × s + d × (1 − a)
+        const uint32_t ia = 255 - src.a;
+        dst.r = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(src.r * dst.r + dst.r * ia)));
+        dst.g = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(src.g * dst.g + dst.g * ia)));
+        dst.b = static_cast<uint8_t>(std::min<uint32_t>(255, Div255(src.b * dst.b + dst.b * ia)));
     }
+}
+
+// Only the alpha channel changes when the tint is white with some transparency (fades).
+inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
+    s.a = static_cast<uint8_t>(Div255(s.a * a));
+    return s;
 }
 
 // One row of a rectangle: target pixels d[0..n), texels src[cols[i]] (or src[i] when cols is
 // null: an unscaled, unmirrored copy).
 template <BlendMode B, bool Tint>
 void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
+    const bool alphaOnly = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (cols) {
         for (int i = 0; i < n; ++i) {
             Rgba8 s = src[cols[i]];
-            if constexpr (Tint) s = Modulate(s, tint);
+            if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
             Put<B>(d[i], s);
         }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            Rgba8 s = src[i];
-            if constexpr (Tint) s = Modulate(s, tint);
-            Put<B>(d[i], s);
+        return;
+    }
+    if constexpr (B == BlendMode::Alpha && !Tint) {
+        // Stage layers and fighter parts are mostly runs of wholly clear or wholly opaque
+        // texels: skip the former and copy the latter in one go.
+        int i = 0;
+        while (i < n) {
+            const uint8_t a = src[i].a;
+            int j = i + 1;
+            if (a == 0) {
+                while (j < n && src[j].a == 0) ++j;
+            } else if (a == 255) {
+                while (j < n && src[j].a == 255) ++j;
+                std::copy(src + i, src + j, d + i);
+            } else {
+                Put<B>(d[i], src[i]);
+            }
+            i = j;
         }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        Rgba8 s = src[i];
+        if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
+        Put<B>(d[i], s);
     }
 }
 
@@ -152,19 +196,66 @@ FillFn PickFill(BlendMode b) {
     return FillSpan<BlendMode::Alpha>;
 }
 
-using PutFn = void (*)(Rgba8&, Rgba8);
-PutFn PickPut(BlendMode b) {
+
+// One row of a triangle: weights, texture coordinates and their steps at the first pixel.
+struct TriRow {
+    const Image* img;
+    float tx0, tx1, ty0, ty1;  // texel clamp (upper bounds just below the next texel)
+    Rgba8 ca, cb, cc;
+    float wa, wb, dwa, dwb;
+    float u, v, dudx, dvdx;
+};
+using TriRowFn = void (*)(Rgba8*, int, TriRow&);
+
+template <BlendMode B, bool Textured, bool Uniform, bool Tint>
+void TriSpan(Rgba8* d, int n, TriRow& r) {
+    for (int i = 0; i < n; ++i) {
+        Rgba8 s = r.ca;
+        if constexpr (!Uniform) {
+            const float wc = 1.0f - r.wa - r.wb;
+            auto mix = [&](uint8_t ca, uint8_t cb, uint8_t cc) {
+                const float m = ca * r.wa + cb * r.wb + cc * wc;
+                return static_cast<uint8_t>(std::clamp(m + 0.5f, 0.0f, 255.0f));
+            };
+            s = {mix(r.ca.r, r.cb.r, r.cc.r), mix(r.ca.g, r.cb.g, r.cc.g),
+                 mix(r.ca.b, r.cb.b, r.cc.b), mix(r.ca.a, r.cb.a, r.cc.a)};
+            r.wa += r.dwa;
+            r.wb += r.dwb;
+        }
+        if constexpr (Textured) {
+            const int tx = static_cast<int>(std::clamp(r.u, r.tx0, r.tx1));
+            const int ty = static_cast<int>(std::clamp(r.v, r.ty0, r.ty1));
+            const Rgba8 t = r.img->Row(ty)[tx];
+            if constexpr (Tint)
+                s = Modulate(t, s);
+            else
+                s = t;
+            r.u += r.dudx;
+            r.v += r.dvdx;
+        }
+        Put<B>(d[i], s);
+    }
+}
+
+template <BlendMode B>
+TriRowFn PickTriRowFor(bool textured, bool uniform, bool tint) {
+    if (!textured) return uniform ? TriSpan<B, false, true, false> : TriSpan<B, false, false, false>;
+    if (!uniform) return TriSpan<B, true, false, true>;
+    return tint ? TriSpan<B, true, true, true> : TriSpan<B, true, true, false>;
+}
+
+TriRowFn PickTriRow(BlendMode b, bool textured, bool uniform, bool tint) {
     switch (b) {
         case BlendMode::Opaque:
-            return Put<BlendMode::Opaque>;
+            return PickTriRowFor<BlendMode::Opaque>(textured, uniform, tint);
         case BlendMode::Additive:
-            return Put<BlendMode::Additive>;
+            return PickTriRowFor<BlendMode::Additive>(textured, uniform, tint);
         case BlendMode::Multiply:
-            return Put<BlendMode::Multiply>;
+            return PickTriRowFor<BlendMode::Multiply>(textured, uniform, tint);
         case BlendMode::Alpha:
             break;
     }
-    return Put<BlendMode::Alpha>;
+    return PickTriRowFor<BlendMode::Alpha>(textured, uniform, tint);
 }
 
 constexpr Rgba8 kWhite{255, 255, 255, 255};
@@ -213,7 +304,7 @@ void SoftwareRaster::Clear(Rgba8 color) {
 
 void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, float y1,
                               float u0, float v0, float u1, float v1, Rgba8 color,
-                              BlendMode blend, bool smooth) {
+                              BlendMode blend, bool smooth, uint64_t cacheKey) {
     if (!pixels_ptr_ || !(x0 == x0) || !(y0 == y0) || !(x1 == x1) || !(y1 == y1)) return;
     // Keep the texel mapping while putting the corners in order.
     if (x1 < x0) {
@@ -247,36 +338,25 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
     const bool tint = !(color == kWhite);
     if (smooth && !(std::fabs(du) == 1.0f && std::fabs(dv) == 1.0f)) {
-        // Texel centres sit at whole + 0.5: a sample between two centres mixes both.
-        if (steps_.size() < columns_.size()) {
-            steps_.resize(columns_.size());
-            weights_.resize(columns_.size());
-        }
-        int* cols = columns_.data();
-        for (int i = 0; i < n; ++i) {
-            const float u = u0 + (static_cast<float>(ix0 + i) + 0.5f - x0) * du - 0.5f;
-            const float fl = std::floor(u);
-            const int c = static_cast<int>(fl);
-            int w = static_cast<int>((u - fl) * 256.0f + 0.5f);
-            int c0 = std::clamp(c, tx0, tx1), c1 = std::clamp(c + 1, tx0, tx1);
-            if (w >= 256) {
-                c0 = c1;
-                w = 0;
+        const SpanFn copy = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
+        // The whole rectangle resampled once and kept while it is drawn the same way (a HUD
+        // panel, a button: the same size in the same place frame after frame).
+        const float fullW = fx1 - fx0, fullH = fy1 - fy0;
+        if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
+            fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
+            const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
+            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0, {}, 0};
+            if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
+                const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
+                for (int y = iy0; y < iy1; ++y)
+                    copy(Row(y) + ix0, c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx,
+                         nullptr, n, color);
+                return;
             }
-            cols[i] = c0;
-            steps_[static_cast<size_t>(i)] = c1 - c0;
-            weights_[static_cast<size_t>(i)] = w;
         }
         const LinearFn span = tint ? PickLinear<true>(blend) : PickLinear<false>(blend);
-        for (int y = iy0; y < iy1; ++y) {
-            const float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv - 0.5f;
-            const float fl = std::floor(v);
-            const int r = static_cast<int>(fl);
-            const int wy = std::min(255, static_cast<int>((v - fl) * 256.0f + 0.5f));
-            const int r0 = std::clamp(r, ty0, ty1), r1 = std::clamp(r + 1, ty0, ty1);
-            span(Row(y) + ix0, image->Row(r0), image->Row(r1), cols, steps_.data(),
-                 weights_.data(), wy, n, color);
-        }
+        Resample(*image, span, x0, y0, u0, v0, du, dv, ix0, iy0, n, iy1 - iy0, tx0, tx1, ty0, ty1,
+                 Row(iy0) + ix0, pitch_, color);
         return;
     }
     int* cols = columns_.data();
@@ -296,6 +376,76 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         else
             span(Row(y) + ix0, src, cols, n, color);
     }
+}
+
+void SoftwareRaster::Resample(const Image& image, LinearFn span, float x0, float y0, float u0,
+                              float v0, float du, float dv, int px, int py, int n, int rows,
+                              int tx0, int tx1, int ty0, int ty1, Rgba8* out, int outPitch,
+                              Rgba8 color) {
+    // Texel centres sit at whole + 0.5: a sample between two centres mixes both.
+    if (columns_.size() < static_cast<size_t>(n)) {
+        columns_.resize(static_cast<size_t>(n));
+        steps_.resize(static_cast<size_t>(n));
+        weights_.resize(static_cast<size_t>(n));
+    }
+    int* cols = columns_.data();
+    for (int i = 0; i < n; ++i) {
+        const float u = u0 + (static_cast<float>(px + i) + 0.5f - x0) * du - 0.5f;
+        const float fl = std::floor(u);
+        const int c = static_cast<int>(fl);
+        int w = static_cast<int>((u - fl) * 256.0f + 0.5f);
+        int c0 = std::clamp(c, tx0, tx1), c1 = std::clamp(c + 1, tx0, tx1);
+        if (w >= 256) {
+            c0 = c1;
+            w = 0;
+        }
+        cols[i] = c0;
+        steps_[static_cast<size_t>(i)] = c1 - c0;
+        weights_[static_cast<size_t>(i)] = w;
+    }
+    for (int r = 0; r < rows; ++r) {
+        const float v = v0 + (static_cast<float>(py + r) + 0.5f - y0) * dv - 0.5f;
+        const float fl = std::floor(v);
+        const int t = static_cast<int>(fl);
+        const int wy = std::min(255, static_cast<int>((v - fl) * 256.0f + 0.5f));
+        const int r0 = std::clamp(t, ty0, ty1), r1 = std::clamp(t + 1, ty0, ty1);
+        span(out + static_cast<ptrdiff_t>(r) * outPitch, image.Row(r0), image.Row(r1), cols,
+             steps_.data(), weights_.data(), wy, n, color);
+    }
+}
+
+const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledCopy& probe,
+                                                                    const Image& image, int w,
+                                                                    int h, int tx0, int tx1,
+                                                                    int ty0, int ty1) {
+    auto same = [&](const ScaledCopy& c) {
+        return c.key == probe.key && c.u0 == probe.u0 && c.v0 == probe.v0 && c.u1 == probe.u1 &&
+               c.v1 == probe.v1 && c.ox == probe.ox && c.oy == probe.oy && c.w == probe.w &&
+               c.h == probe.h;
+    };
+    ScaledCopy* slot = nullptr;
+    for (ScaledCopy& c : scaled_) {
+        if (same(c)) {
+            c.used = frame_;
+            return &c;
+        }
+        if (!slot || c.used < slot->used) slot = &c;
+    }
+    if (scaled_.size() < kMaxScaledCopies) {
+        slot = &scaled_.emplace_back();
+    } else if (!slot || slot->used == frame_) {
+        return nullptr;  // every copy is in use this frame: draw directly
+    }
+    std::vector<Rgba8> pixels = std::move(slot->pixels);
+    *slot = probe;
+    pixels.resize(static_cast<size_t>(w) * h);  // keeps the old capacity
+    slot->pixels = std::move(pixels);
+    slot->used = frame_;
+    const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
+    Resample(image, SpanLinear<BlendMode::Opaque, false>, fx0, fy0, probe.u0, probe.v0,
+             (probe.u1 - probe.u0) / probe.w, (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0,
+             tx1, ty0, ty1, slot->pixels.data(), w, kWhite);
+    return slot;
 }
 
 void SoftwareRaster::DrawTriangle(const Image* image, const Vertex& a, const Vertex& b0,
@@ -355,8 +505,17 @@ void SoftwareRaster::DrawTriangle(const Image* image, const Vertex& a, const Ver
     }
     const bool uniform = a.color == b.color && b.color == c.color;
     const bool tint = !(uniform && a.color == kWhite);
-    const PutFn put = PickPut(blend);
     const float inv = 1.0f / area;
+    TriRowFn rowFn = PickTriRow(blend, img != nullptr, uniform, tint);
+    TriRow r;
+    r.img = img;
+    r.tx0 = static_cast<float>(tx0);
+    r.tx1 = static_cast<float>(tx1) + 0.999f;
+    r.ty0 = static_cast<float>(ty0);
+    r.ty1 = static_cast<float>(ty1) + 0.999f;
+    r.ca = a.color;
+    r.cb = b.color;
+    r.cc = c.color;
 
     for (int y = iy0; y < iy1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
@@ -382,36 +541,18 @@ void SoftwareRaster::DrawTriangle(const Image* image, const Vertex& a, const Ver
         }
         if (empty || lo > hi) continue;
         const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
-        Rgba8* row = Row(y);
         pixels_ += x1 - x0 + 1;
         // Barycentric weights are linear along the row: step them.
         const float px0 = static_cast<float>(x0) + 0.5f;
-        float wa = (edges[0].bx * px0 + edges[0].by * py + edges[0].cst) * inv;
-        float wb = (edges[1].bx * px0 + edges[1].by * py + edges[1].cst) * inv;
-        const float dwa = edges[0].bx * inv, dwb = edges[1].bx * inv;
-        float u = a.u * wa + b.u * wb + c.u * (1.0f - wa - wb);
-        float v = a.v * wa + b.v * wb + c.v * (1.0f - wa - wb);
-        const float dudx = (a.u - c.u) * dwa + (b.u - c.u) * dwb;
-        const float dvdx = (a.v - c.v) * dwa + (b.v - c.v) * dwb;
-        for (int x = x0; x <= x1; ++x, wa += dwa, wb += dwb, u += dudx, v += dvdx) {
-            Rgba8 s = a.color;
-            if (!uniform) {
-                const float wc = 1.0f - wa - wb;
-                auto mix = [&](uint8_t ca, uint8_t cb, uint8_t cc) {
-                    const float m = ca * wa + cb * wb + cc * wc;
-                    return static_cast<uint8_t>(std::clamp(m + 0.5f, 0.0f, 255.0f));
-                };
-                s = {mix(a.color.r, b.color.r, c.color.r), mix(a.color.g, b.color.g, c.color.g),
-                     mix(a.color.b, b.color.b, c.color.b), mix(a.color.a, b.color.a, c.color.a)};
-            }
-            if (img) {
-                const int tx = std::clamp(static_cast<int>(std::floor(u)), tx0, tx1);
-                const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
-                const Rgba8 t = img->Row(ty)[tx];
-                s = tint ? Modulate(t, s) : t;
-            }
-            put(row[x], s);
-        }
+        r.wa = (edges[0].bx * px0 + edges[0].by * py + edges[0].cst) * inv;
+        r.wb = (edges[1].bx * px0 + edges[1].by * py + edges[1].cst) * inv;
+        r.dwa = edges[0].bx * inv;
+        r.dwb = edges[1].bx * inv;
+        r.u = a.u * r.wa + b.u * r.wb + c.u * (1.0f - r.wa - r.wb);
+        r.v = a.v * r.wa + b.v * r.wb + c.v * (1.0f - r.wa - r.wb);
+        r.dudx = (a.u - c.u) * r.dwa + (b.u - c.u) * r.dwb;
+        r.dvdx = (a.v - c.v) * r.dwa + (b.v - c.v) * r.dwb;
+        rowFn(Row(y) + x0, x1 - x0 + 1, r);
     }
 }
 

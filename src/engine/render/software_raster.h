@@ -38,7 +38,12 @@ class SoftwareRaster {
     // neighbour never bleeds in. Without an image it fills with `color`. `smooth` mixes the four
     // nearest texels when the picture is scaled (textures with the linear filter: text).
     void DrawRect(const Image* image, float x0, float y0, float x1, float y1, float u0, float v0,
-                  float u1, float v1, Rgba8 color, BlendMode blend, bool smooth = false);
+                  float u1, float v1, Rgba8 color, BlendMode blend, bool smooth = false,
+                  uint64_t cacheKey = 0);
+    // `cacheKey` (non-zero: the texture's identity and version) lets a smoothly scaled
+    // rectangle be resampled once and copied from then on while it is drawn at the same size and
+    // sub-pixel place; copies unused for a frame make room for new ones.
+    void NewFrame() { ++frame_; }
 
     struct Vertex {
         float x, y;  // pixels
@@ -54,6 +59,25 @@ class SoftwareRaster {
     void ResetCounters() { pixels_ = 0; }
 
   private:
+    struct ScaledCopy {
+        uint64_t key = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texels
+        float ox = 0, oy = 0;                  // corner relative to the first covered pixel
+        float w = 0, h = 0;                    // size in pixels
+        std::vector<Rgba8> pixels;             // the covered pixels, resampled
+        uint64_t used = 0;                     // frame of the last use
+    };
+    static constexpr float kMaxCachedSide = 1024;
+    static constexpr float kMaxCachedPixels = 128 * 1024;
+    static constexpr size_t kMaxScaledCopies = 32;  // at most 16 MB
+    using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*,
+                              const int*, int, int, Rgba8);
+
+    void Resample(const Image& image, LinearFn span, float x0, float y0, float u0, float v0,
+                  float du, float dv, int px, int py, int n, int rows, int tx0, int tx1, int ty0,
+                  int ty1, Rgba8* out, int outPitch, Rgba8 color);
+    const ScaledCopy* FindOrMakeScaled(const ScaledCopy& probe, const Image& image, int w, int h,
+                                       int tx0, int tx1, int ty0, int ty1);
     Rgba8* Row(int y) const { return pixels_ptr_ + static_cast<ptrdiff_t>(y) * pitch_; }
 
     Rgba8* pixels_ptr_ = nullptr;
@@ -65,6 +89,8 @@ class SoftwareRaster {
     std::vector<int> steps_;    // smooth scaling: 0 or 1 to the second column
     std::vector<int> weights_;  // smooth scaling: weight of the second column, 0..256
     int64_t pixels_ = 0;
+    std::vector<ScaledCopy> scaled_;
+    uint64_t frame_ = 1;
 };
 
 }  // namespace engine
