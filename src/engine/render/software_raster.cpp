@@ -338,15 +338,16 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
     const bool tint = !(color == kWhite);
     if (smooth && !(std::fabs(du) == 1.0f && std::fabs(dv) == 1.0f)) {
-        const SpanFn copy = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
-        // The whole rectangle resampled once and kept while it is drawn the same way (a HUD
-        // panel, a button: the same size in the same place frame after frame).
+        // The whole rectangle resampled (and tinted) once and kept while it is drawn the same
+        // way: a HUD panel or button is the same size in the same place frame after frame.
         const float fullW = fx1 - fx0, fullH = fy1 - fy0;
         if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
             fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
             const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
-            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0, {}, 0};
+            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0,
+                                   color, {}, 0};
             if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
+                const SpanFn copy = PickSpan<false>(blend);
                 const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
                 for (int y = iy0; y < iy1; ++y)
                     copy(Row(y) + ix0, c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx,
@@ -367,14 +368,33 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         if (i > 0 && cols[i] != cols[i - 1] + 1) contiguous = false;
     }
     const SpanFn span = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
+    // A magnified picture repeats texel rows; where a row covers what is below it (opaque
+    // texels, or the opaque blend), the next target row showing the same texels is a copy.
+    const bool mayRepeat = std::fabs(dv) < 1.0f &&
+                           (blend == BlendMode::Opaque || (blend == BlendMode::Alpha && color.a == 255));
+    int lastTy = -1;
+    bool lastCovers = false;
     for (int y = iy0; y < iy1; ++y) {
         const float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
         const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
+        Rgba8* out = Row(y) + ix0;
+        if (ty == lastTy && lastCovers) {
+            std::copy(out - pitch_, out - pitch_ + n, out);
+            continue;
+        }
         const Rgba8* src = image->Row(ty);
         if (contiguous)
-            span(Row(y) + ix0, src + cols[0], nullptr, n, color);
+            span(out, src + cols[0], nullptr, n, color);
         else
-            span(Row(y) + ix0, src, cols, n, color);
+            span(out, src, cols, n, color);
+        lastTy = ty;
+        lastCovers = false;
+        if (mayRepeat) {
+            lastCovers = true;
+            if (blend == BlendMode::Alpha)
+                for (int i = 0; i < n && lastCovers; ++i)
+                    lastCovers = src[contiguous ? cols[0] + i : cols[i]].a == 255;
+        }
     }
 }
 
@@ -421,7 +441,7 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     auto same = [&](const ScaledCopy& c) {
         return c.key == probe.key && c.u0 == probe.u0 && c.v0 == probe.v0 && c.u1 == probe.u1 &&
                c.v1 == probe.v1 && c.ox == probe.ox && c.oy == probe.oy && c.w == probe.w &&
-               c.h == probe.h;
+               c.h == probe.h && c.tint == probe.tint;
     };
     ScaledCopy* slot = nullptr;
     for (ScaledCopy& c : scaled_) {
@@ -442,9 +462,11 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     slot->pixels = std::move(pixels);
     slot->used = frame_;
     const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
-    Resample(image, SpanLinear<BlendMode::Opaque, false>, fx0, fy0, probe.u0, probe.v0,
-             (probe.u1 - probe.u0) / probe.w, (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0,
-             tx1, ty0, ty1, slot->pixels.data(), w, kWhite);
+    const bool tinted = !(probe.tint == kWhite);
+    Resample(image, tinted ? SpanLinear<BlendMode::Opaque, true> : SpanLinear<BlendMode::Opaque, false>,
+             fx0, fy0, probe.u0, probe.v0, (probe.u1 - probe.u0) / probe.w,
+             (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1, ty0, ty1,
+             slot->pixels.data(), w, probe.tint);
     return slot;
 }
 

@@ -64,6 +64,7 @@ class SoftwareRaster {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texels
         float ox = 0, oy = 0;                  // corner relative to the first covered pixel
         float w = 0, h = 0;                    // size in pixels
+        Rgba8 tint;                            // already applied
         std::vector<Rgba8> pixels;             // the covered pixels, resampled
         uint64_t used = 0;                     // frame of the last use
     };
