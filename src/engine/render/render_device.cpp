@@ -157,7 +157,6 @@ class SoftwareDevice : public RenderDevice {
                 return SoftwareRaster::Vertex{r.position.x, r.position.y, r.uv.x * tw,
                                               r.uv.y * th, r.color};
             };
-            if (getenv("DBGR")) { auto px=raster_.pixelsTouched(); raster_.DrawTriangle(image, sv(vertices[i0]), sv(vertices[i1]), sv(vertices[i2]), blend); fprintf(stderr, "T %s px=%lld c=%d,%d,%d,%d b=%d\n", texture ? texture->name().c_str() : "-", (long long)(raster_.pixelsTouched()-px), vertices[i0].color.r,vertices[i0].color.g,vertices[i0].color.b,vertices[i0].color.a,(int)blend); } else
             raster_.DrawTriangle(image, sv(vertices[i0]), sv(vertices[i1]), sv(vertices[i2]),
                                  blend);
             ++stats_.triangles;
@@ -167,7 +166,6 @@ class SoftwareDevice : public RenderDevice {
             for (; g + 6 <= indexCount; g += 6) {
                 QuadRect r;
                 if (AsRect(vertices, vertexCount, indices + g, r)) {
-                    if (getenv("DBGR")) fprintf(stderr, "R %s %.0fx%.0f c=%d,%d,%d,%d b=%d u=%.3f-%.3f\n", texture ? texture->name().c_str() : "-", r.x1-r.x0, r.y1-r.y0, r.color.r, r.color.g, r.color.b, r.color.a, (int)blend, r.u0, r.u1);
                     raster_.DrawRect(image, r.x0, r.y0, r.x1, r.y1, r.u0 * tw, r.v0 * th,
                                      r.u1 * tw, r.v1 * th, r.color, blend, smooth, cacheKey);
                     ++stats_.rects;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -66,6 +70,47 @@ inline void Put(Rgba8& dst, Rgba8 src) {
     }
 }
 
+#if defined(__SSE2__)
+// Alpha blend of n source pixels over n target pixels, four at a time; the same numbers as
+// Put<Alpha>. Groups wholly clear are skipped and groups wholly opaque copied.
+void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        auto half = [&](__m128i s16, __m128i d16) {
+            __m128i al = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            al = _mm_shufflehi_epi16(al, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i ia = _mm_sub_epi16(c255, al);
+            const __m128i sv = _mm_or_si128(_mm_and_si128(s16, rgbMask), alpha255);
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, al), _mm_mullo_epi16(d16, ia));
+            x = _mm_add_epi16(x, c128);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
+}
+#else
+void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
+    for (int i = 0; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
+}
+#endif
+
 // Only the alpha channel changes when the tint is white with some transparency (fades).
 inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
     s.a = static_cast<uint8_t>(Div255(s.a * a));
@@ -77,30 +122,30 @@ inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
 template <BlendMode B, bool Tint>
 void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
     const bool alphaOnly = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if constexpr (B == BlendMode::Alpha) {
+        if (!cols && !Tint) {
+            BlendRowAlpha(d, src, n);
+            return;
+        }
+        // Scaled, mirrored or tinted: the texels a chunk at a time, then the chunk blended.
+        constexpr int kChunk = 256;
+        Rgba8 gathered[kChunk];
+        for (int i = 0; i < n; i += kChunk) {
+            const int m = std::min(kChunk, n - i);
+            for (int k = 0; k < m; ++k) {
+                Rgba8 s = cols ? src[cols[i + k]] : src[i + k];
+                if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
+                gathered[k] = s;
+            }
+            BlendRowAlpha(d + i, gathered, m);
+        }
+        return;
+    }
     if (cols) {
         for (int i = 0; i < n; ++i) {
             Rgba8 s = src[cols[i]];
             if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
             Put<B>(d[i], s);
-        }
-        return;
-    }
-    if constexpr (B == BlendMode::Alpha && !Tint) {
-        // Stage layers and fighter parts are mostly runs of wholly clear or wholly opaque
-        // texels: skip the former and copy the latter in one go.
-        int i = 0;
-        while (i < n) {
-            const uint8_t a = src[i].a;
-            int j = i + 1;
-            if (a == 0) {
-                while (j < n && src[j].a == 0) ++j;
-            } else if (a == 255) {
-                while (j < n && src[j].a == 255) ++j;
-                std::copy(src + i, src + j, d + i);
-            } else {
-                Put<B>(d[i], src[i]);
-            }
-            i = j;
         }
         return;
     }
@@ -449,13 +494,30 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
             c.used = frame_;
             return &c;
         }
-        if (!slot || c.used < slot->used) slot = &c;
     }
-    if (scaled_.size() < kMaxScaledCopies) {
+    // Room within the budget: copies not drawn in this frame go, least recently used first.
+    const size_t want = static_cast<size_t>(w) * h;
+    while (scaledPixels_ + want > kMaxScaledPixels || scaled_.size() >= kMaxScaledCopies) {
+        ScaledCopy* oldest = nullptr;
+        for (ScaledCopy& c : scaled_)
+            if (!c.pixels.empty() && (!oldest || c.used < oldest->used)) oldest = &c;
+        if (!oldest || oldest->used == frame_) break;
+        scaledPixels_ -= oldest->pixels.size();
+        slot = oldest;
+        if (scaledPixels_ + want <= kMaxScaledPixels) break;
+        oldest->pixels.clear();  // keeps its capacity for the next copy made in this slot
+        oldest->used = 0;
+    }
+    if (scaledPixels_ + want > kMaxScaledPixels) return nullptr;  // draw directly
+    if (!slot) {
+        for (ScaledCopy& c : scaled_)
+            if (c.pixels.empty() && c.used == 0) slot = &c;
+    }
+    if (!slot) {
+        if (scaled_.size() >= kMaxScaledCopies) return nullptr;
         slot = &scaled_.emplace_back();
-    } else if (!slot || slot->used == frame_) {
-        return nullptr;  // every copy is in use this frame: draw directly
     }
+    scaledPixels_ += want;
     std::vector<Rgba8> pixels = std::move(slot->pixels);
     *slot = probe;
     pixels.resize(static_cast<size_t>(w) * h);  // keeps the old capacity

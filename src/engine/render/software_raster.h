@@ -70,7 +70,8 @@ class SoftwareRaster {
     };
     static constexpr float kMaxCachedSide = 1024;
     static constexpr float kMaxCachedPixels = 128 * 1024;
-    static constexpr size_t kMaxScaledCopies = 32;  // at most 16 MB
+    static constexpr size_t kMaxScaledCopies = 256;
+    static constexpr size_t kMaxScaledPixels = 3 * 1024 * 1024;  // 12 MB
     using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*,
                               const int*, int, int, Rgba8);
 
@@ -91,6 +92,7 @@ class SoftwareRaster {
     std::vector<int> weights_;  // smooth scaling: weight of the second column, 0..256
     int64_t pixels_ = 0;
     std::vector<ScaledCopy> scaled_;
+    size_t scaledPixels_ = 0;
     uint64_t frame_ = 1;
 };
 
