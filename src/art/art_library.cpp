@@ -41,6 +41,33 @@ ArtPicture PlaceholderPicture(const ArtPicture* authored, Vector2 size) {
     return pic;
 }
 
+// The picture without its wholly transparent margins, the pivot kept on the same texel: the
+// back limbs, say, are painted on canvases mostly empty around them. For pictures whose size
+// means nothing to their users (fighter parts, hung on joints by their pivots).
+void TrimToContent(ArtPicture& pic) {
+    const Image& img = pic.image;
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const Rgba8* row = img.Row(y);
+        for (int x = 0; x < img.width(); ++x) {
+            if (row[x].a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == img.width() - 1 && y1 == img.height() - 1)) return;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) std::copy_n(img.Row(y0 + y) + x0, w, out.Row(y));
+    // Pivot in pixels from the left and from the bottom, then normalised in the new rectangle.
+    const float px = pic.pivot.x * img.width() - x0;
+    const float py = pic.pivot.y * img.height() - (img.height() - 1 - y1);
+    pic.pivot = {px / w, py / h};
+    pic.image = std::move(out);
+}
+
 // 'text' for log lines (built by appending: g++ 12 misreads "'" + std::string at -O2).
 std::string Quote(std::string_view text) {
     std::string out;
@@ -222,22 +249,44 @@ std::shared_ptr<SpriteAtlas> PackPictures(const std::string& atlasName,
         const int ha = pictures[a].second.image.height(), hb = pictures[b].second.image.height();
         return ha != hb ? ha > hb : pictures[a].first < pictures[b].first;
     });
+    // Shelves of falling height; of the widths that fit every picture, the one giving the
+    // smallest page (a page twice the pictures' area is memory no one looks at).
     constexpr int kGap = 2;
-    std::vector<RectInt> rects(pictures.size());
-    int x = kGap, y = kGap, rowH = 0, width = 0;
-    for (size_t i : order) {
-        const Image& img = pictures[i].second.image;
-        if (x > kGap && x + img.width() + kGap > maxWidth) {
-            x = kGap;
-            y += rowH + kGap;
-            rowH = 0;
+    int widest = 0;
+    for (const auto& [name, pic] : pictures) widest = std::max(widest, pic.image.width());
+    auto layout = [&](int limit, std::vector<RectInt>& out, int& w, int& h) {
+        int x = kGap, y = kGap, rowH = 0;
+        w = 0;
+        for (size_t i : order) {
+            const Image& img = pictures[i].second.image;
+            if (x > kGap && x + img.width() + kGap > limit) {
+                x = kGap;
+                y += rowH + kGap;
+                rowH = 0;
+            }
+            out[i] = {x, y, img.width(), img.height()};
+            x += img.width() + kGap;
+            rowH = std::max(rowH, img.height());
+            w = std::max(w, x);
         }
-        rects[i] = {x, y, img.width(), img.height()};
-        x += img.width() + kGap;
-        rowH = std::max(rowH, img.height());
-        width = std::max(width, x);
+        h = y + rowH + kGap;
+    };
+    std::vector<RectInt> rects(pictures.size()), trial(pictures.size());
+    int width = 0, height = 0;
+    layout(maxWidth, rects, width, height);
+    std::vector<int> limits;
+    for (int limit = 128; limit < maxWidth; limit *= 2) limits.push_back(limit);
+    for (int k = 1; k <= 16; ++k) limits.push_back(k * (widest + kGap) + kGap);  // k widest a row
+    for (int limit : limits) {
+        if (limit < widest + 2 * kGap || limit > maxWidth) continue;
+        int w = 0, h = 0;
+        layout(limit, trial, w, h);
+        if (static_cast<long long>(w) * h < static_cast<long long>(width) * height) {
+            rects.swap(trial);
+            width = w;
+            height = h;
+        }
     }
-    const int height = y + rowH + kGap;
     Image page(width, height);
     for (size_t i = 0; i < pictures.size(); ++i)
         page.Blit(pictures[i].second.image, rects[i].x, rects[i].y);
@@ -291,8 +340,10 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
                     Fail("form '" + form + "': " + why);
                     continue;
                 }
-                for (auto& p : *parts)
+                for (auto& p : *parts) {
+                    TrimToContent(p.picture);
                     pictures.emplace_back(form + "." + p.part, std::move(p.picture));
+                }
                 forms.emplace_back(puppet, form);
             }
         }
@@ -412,7 +463,10 @@ std::shared_ptr<const ArtLibrary::PartSprites> ArtLibrary::PuppetSprites(
         for (const auto& part : puppet->rig()->parts()) sprites->parts[part.name] = MissingSprite();
     } else {
         std::vector<std::pair<std::string, ArtPicture>> pictures;
-        for (auto& p : *parts) pictures.emplace_back(p.part, std::move(p.picture));
+        for (auto& p : *parts) {
+            TrimToContent(p.picture);
+            pictures.emplace_back(p.part, std::move(p.picture));
+        }
         auto atlas = PackPictures("puppet_" + std::string(form), std::move(pictures));
         for (const auto& part : puppet->rig()->parts())
             if (auto s = atlas->GetSprite(part.name)) sprites->parts[part.name] = s;

@@ -120,9 +120,10 @@ class ArtLibrary {
 };
 
 // Packs pictures into one texture (rows of decreasing height, 2 transparent pixels between
-// them) and returns an atlas of sprites cut from it. Deterministic for the same input.
+// them, at the width up to `maxWidth` that gives the smallest page) and returns an atlas of
+// sprites cut from it. Deterministic for the same input.
 std::shared_ptr<SpriteAtlas> PackPictures(const std::string& atlasName,
                                           std::vector<std::pair<std::string, ArtPicture>> pictures,
-                                          int maxWidth = 2048);
+                                          int maxWidth = 4096);
 
 }  // namespace auraduel

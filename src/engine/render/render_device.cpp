@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -689,6 +690,20 @@ class GpuWindowDevice final : public RenderDevice {
     std::vector<int> pending_;  // geometry indices waiting between copies
 };
 
+// On Linux a GPU shows as a render node or a vendor device; without one, OpenGL can only be a CPU
+// rasteriser, and probing it would load one (tens of megabytes) just to be told so.
+bool NoGpuDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
 // "software", "gpu" or empty: AURADUEL_RENDERER overrides the choice of path.
 std::string RequestedPath() {
     const char* v = std::getenv("AURADUEL_RENDERER");
@@ -740,6 +755,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceSettings& r
             softwareWhy = "asked for";
         } else if (sdlDriver == "software") {
             softwareWhy = "SDL_RENDER_DRIVER=software";
+        } else if (requested != "gpu" && sdlDriver.empty() && NoGpuDevice()) {
+            softwareWhy = "no GPU device";
         } else {
             const bool keepCpuGl = requested == "gpu" || !sdlDriver.empty();
             auto d = std::make_unique<GpuWindowDevice>(s);
