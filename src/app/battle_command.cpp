@@ -10,12 +10,15 @@
 #include "app/media.h"
 #include "app/options.h"
 #include "app/sound_output.h"
+#include "app/video_output.h"
 #include "battle/battle_runner.h"
 #include "battle/in_game_manager.h"
 #include "battle/input_gui_handle.h"
 #include "common/game_controls.h"
 #include "engine/core/log.h"
 #include "engine/input/input_layout.h"
+#include "engine/render/perf_monitor.h"
+#include "engine/render/render_system.h"
 
 namespace auraduel::app {
 
@@ -61,6 +64,15 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
     // The player's controls are the program's, which outlive the battle.
     s.input = &app.input();
 
+    engine::PerfMonitor perf;
+    if (!o.perfLog.empty()) {
+        std::string why;
+        if (!perf.OpenLog(o.perfLog, &why)) {
+            err << "auraduel: --perf-log: " << why << "\n";
+            return 1;
+        }
+    }
+
     BattleRunner battle(app.runtime(), std::move(s));
     if (std::string e = battle.Begin(); !e.empty()) {
         err << "auraduel: cannot start the battle: " << e << "\n";
@@ -78,10 +90,20 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
         }
         media->sound().PlayMusic("Audio/Music/battle_theme");
     }
+    static const engine::RenderStats kNothingDrawn;
+    engine::RenderSystem* render = media ? &media->video().render() : nullptr;
     while (true) {
         if (media && !media->PumpEvents()) break;  // the player closed the window
+        perf.BeginFrame();
         if (media) media->BeginFrame(battle.frames() + 1);
-        if (!battle.Step()) break;
+        const uint64_t drawn = render ? render->framesRendered() : 0;
+        const bool going = battle.Step();
+        if (render && render->framesRendered() != drawn)
+            perf.EndFrame(render->device().stats(), render->lastDrawnRenderers());
+        else
+            perf.EndFrame(kNothingDrawn, 0);
+        if (media) media->UpdatePerfOverlay(perf);
+        if (!going) break;
         if (media) {
             if (media->TakeDebugKnockOut()) {
                 if (InGameManager* m = battle.manager()) m->SetEnemyDead();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/text_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/keyboard_source.h"
@@ -44,33 +45,13 @@ HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource&
         {"Pause          ", "PAUSE"},
     };
     for (const auto& [label, control] : rows) text += label + KeysText(keys, control) + "\n";
-    text += "Fullscreen     F11  Alt+Enter\n\n";
+    text += "Fullscreen     F11  Alt+Enter\n";
+    text += "Performance    F3\n\n";
     text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";
 
-    const nlohmann::json tree = {{"name", "HelpOverlay"},
-                                 {"components", {{{"type", "Canvas"}, {"sortingOrder", 1000}}}},
-                                 {"children",
-                                  {{{"name", "Panel"},
-                                    {"components",
-                                     {{{"type", "RectTransform"},
-                                       {"anchorMin", {0.5, 0.5}},
-                                       {"anchorMax", {0.5, 0.5}},
-                                       {"pivot", {0.5, 0.5}},
-                                       {"sizeDelta", {600, 430}}},
-                                      {{"type", "Image"}, {"color", {0.02, 0.03, 0.08, 0.82}}}}},
-                                    {"children",
-                                     {{{"name", "Text"},
-                                       {"components",
-                                        {{{"type", "RectTransform"},
-                                          {"anchorMin", {0, 0}},
-                                          {"anchorMax", {1, 1}},
-                                          {"pivot", {0.5, 0.5}},
-                                          {"sizeDelta", {-48, -40}}},
-                                         {{"type", "Text"},
-                                          {"text", text},
-                                          {"font", "DejaVuSansMono"},
-                                          {"fontSize", 20},
-                                          {"alignment", "UpperLeft"}}}}}}}}}}};
+    const TextPanel panel{"HelpOverlay", 1000, {0.5, 0.5}, {0, 0}, {600, 450}, {48, 40},
+                          {0.02, 0.03, 0.08, 0.82}, {1, 1, 1, 1}, 20};
+    const nlohmann::json tree = TextPanelTree(panel, text);
     overlay_ = engine::Resources::Instance().Instantiate(tree);
     if (!overlay_) return;
     runtime.scenes().DontDestroyOnLoad(overlay_);

@@ -5,6 +5,7 @@
 #include "app/frame_pacer.h"
 #include "app/help_overlay.h"
 #include "app/input_devices.h"
+#include "app/perf_overlay.h"
 #include "app/screenshots.h"
 #include "app/sound_output.h"
 #include "app/ui_output.h"
@@ -26,9 +27,11 @@ Media::Media(engine::Runtime& runtime, Settings settings)
     devices_ = std::make_unique<InputDevices>(video_->device(), ui_->ui());
     screenshots_ = std::make_unique<Screenshots>(video_->render(), settings_.screenshots);
     pacer_ = std::make_unique<FramePacer>(runtime_.clock().targetFrameRate);
+    if (video_->windowed()) perf_ = std::make_unique<PerfOverlay>(runtime_, video_->device());
 }
 
 Media::~Media() {
+    perf_.reset();
     help_.reset();
     devices_.reset();
     sound_.reset();
@@ -73,6 +76,10 @@ bool Media::PumpEvents() {
                 if (help_) help_->Toggle();
                 continue;
             }
+            if (key == SDL_SCANCODE_F3) {
+                if (perf_) perf_->Toggle();
+                continue;
+            }
         }
         devices_->Handle(&e);
     }
@@ -82,6 +89,10 @@ bool Media::PumpEvents() {
 void Media::BeginFrame(int64_t frame) {
     if (help_) help_->BeginFrame(frame);
     screenshots_->BeginFrame(frame);
+}
+
+void Media::UpdatePerfOverlay(const engine::PerfMonitor& monitor) {
+    if (perf_) perf_->Update(monitor);
 }
 
 void Media::EndFrame() {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class InputService;
+class PerfMonitor;
 class Runtime;
 class TweenSystem;
 }  // namespace engine
@@ -21,6 +22,7 @@ namespace auraduel::app {
 class FramePacer;
 class HelpOverlay;
 class InputDevices;
+class PerfOverlay;
 class Screenshots;
 class SoundOutput;
 class UiOutput;
@@ -46,6 +48,10 @@ class Media {
     InputDevices& devices() { return *devices_; }
     // The controls overlay; none until the player's input is attached in a window.
     HelpOverlay* help() { return help_.get(); }
+    // The performance overlay (F3); none headless.
+    PerfOverlay* perf() { return perf_.get(); }
+    // After a frame ran: the performance overlay's numbers.
+    void UpdatePerfOverlay(const engine::PerfMonitor& monitor);
 
     // In a window: `input` takes the keyboard, the pads and the on-screen controls, and the
     // controls overlay is built from the keys. Headless: nothing.
@@ -70,6 +76,7 @@ class Media {
     std::unique_ptr<SoundOutput> sound_;
     std::unique_ptr<InputDevices> devices_;
     std::unique_ptr<HelpOverlay> help_;
+    std::unique_ptr<PerfOverlay> perf_;
     std::unique_ptr<Screenshots> screenshots_;
     std::unique_ptr<FramePacer> pacer_;
     bool debugKnockOut_ = false;

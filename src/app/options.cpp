@@ -38,9 +38,12 @@ std::string UsageText() {
            "  --demo            the demo autopilot plays the player's side\n"
            "  --input FILE      an input script plays the player's side (docs/input.md)\n"
            "  --screenshot F:P  save battle frame F as the PNG file P (repeatable)\n"
+           "  --perf-log FILE   write each battle frame's time, draw calls, sprites and\n"
+           "                    memory to FILE (CSV), e.g. to attach to a bug report\n"
            "\n"
            "In a window: arrows or WASD fly, J attack, K block, L charge, U ki, I special,\n"
-           "Space counter, O transform, Escape pause; F11 or Alt+Enter fullscreen.\n"
+           "Space counter, O transform, Escape pause; F11 or Alt+Enter fullscreen;\n"
+           "F1 the controls, F3 the performance overlay.\n"
            "A game controller and the on-screen controls (mouse or touch) work too.\n";
 }
 
@@ -124,17 +127,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
+        } else if (a == "--perf-log") {
+            if (!value(o.perfLog)) return r;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
     const bool battleOnly = o.playerId || o.enemyId || o.mapId || o.aiLevel || o.training ||
-                            o.demo || !o.inputFile.empty() || !o.screenshots.empty();
+                            o.demo || !o.inputFile.empty() || !o.screenshots.empty() ||
+                            !o.perfLog.empty();
     if (battleOnly && !o.battle) {
         r.error =
-            "--player, --enemy, --map, --mode, --ai, --demo, --input and --screenshot need "
-            "--battle";
+            "--player, --enemy, --map, --mode, --ai, --demo, --input, --screenshot and "
+            "--perf-log need --battle";
     } else if (o.demo && !o.inputFile.empty()) {
         r.error = "--demo and --input both play the player's side; choose one";
     }

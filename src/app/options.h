@@ -30,6 +30,8 @@ struct Options {
     std::string inputFile;        // --input FILE: an input script plays the player's side
     // --screenshot FRAME:PATH (repeatable): battle frame (from 1) and the PNG to write.
     std::vector<std::pair<int64_t, std::string>> screenshots;
+    // --perf-log FILE: one CSV line per battle frame (time, draw calls, sprites, memory).
+    std::string perfLog;
 };
 
 struct ParseResult {

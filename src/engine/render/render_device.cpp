@@ -250,8 +250,10 @@ class HeadlessDevice final : public SoftwareDevice {
 class FramePacer {
   public:
     void Reset() { last_ = SDL_GetPerformanceCounter(); }
-    void Wait(int rate) {
-        if (rate <= 0) return;
+    // Returns the seconds waited.
+    double Wait(int rate) {
+        if (rate <= 0) return 0;
+        const Uint64 start = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         const double frame = 1.0 / rate;
         for (;;) {
@@ -261,6 +263,7 @@ class FramePacer {
             if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
         }
         last_ = SDL_GetPerformanceCounter();
+        return static_cast<double>(last_ - start) / freq;
     }
 
   private:
@@ -330,7 +333,7 @@ class SoftwareWindowDevice final : public SoftwareDevice {
     void EndFrame() override {
         SDL_Surface* out = SDL_GetWindowSurface(window_);  // a new one after a resize
         if (out) Present(out);
-        pacer_.Wait(settings_.targetFrameRate);
+        stats_.waitSeconds = pacer_.Wait(settings_.targetFrameRate);
         if (out) SDL_UpdateWindowSurface(window_);
     }
 
@@ -571,8 +574,16 @@ class GpuWindowDevice final : public RenderDevice {
         const SDL_Rect dst{box.x, box.y, box.width, box.height};
         SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, target_, nullptr, &dst);
-        if (!settings_.vsync) pacer_.Wait(settings_.targetFrameRate);
-        SDL_RenderPresent(renderer_);
+        if (!settings_.vsync) {
+            stats_.waitSeconds = pacer_.Wait(settings_.targetFrameRate);
+            SDL_RenderPresent(renderer_);
+        } else {
+            // With vsync the present blocks until the display takes the frame.
+            const Uint64 t0 = SDL_GetPerformanceCounter();
+            SDL_RenderPresent(renderer_);
+            stats_.waitSeconds = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+        }
     }
 
     bool ReadPixels(Image& out) override {

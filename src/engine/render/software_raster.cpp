@@ -31,7 +31,8 @@ inline Rgba8 Unpack(uint32_t v) {
 }
 // Two 8-bit channels in the 16-bit lanes of `x` (each at most 255 × 255 + 382), divided by 255.
 inline uint32_t Lanes255(uint32_t x) {
-    return ((x + 0x00800080u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
 // The SDL renderer's blend equations on straight-alpha pixels, two channels per multiply.
@@ -495,6 +496,27 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
             return &c;
         }
     }
+    // Only what was drawn the same way in the frame before is kept: a zooming banner or a
+    // filling bar changes every frame and would only churn the copies.
+    ScaledCopy* seen = nullptr;
+    ScaledCopy* oldestSeen = nullptr;
+    for (ScaledCopy& c : seen_) {
+        if (same(c)) seen = &c;
+        if (!oldestSeen || c.used < oldestSeen->used) oldestSeen = &c;
+    }
+    if (!seen || seen->used + 1 < frame_) {
+        if (seen) {
+            seen->used = frame_;
+        } else if (seen_.size() < kMaxScaledCopies) {
+            seen_.push_back(probe);
+            seen_.back().used = frame_;
+        } else if (oldestSeen && oldestSeen->used < frame_) {
+            *oldestSeen = probe;
+            oldestSeen->used = frame_;
+        }
+        return nullptr;
+    }
+    seen->used = frame_;
     // Room within the budget: copies not drawn in this frame go, least recently used first.
     const size_t want = static_cast<size_t>(w) * h;
     while (scaledPixels_ + want > kMaxScaledPixels || scaled_.size() >= kMaxScaledCopies) {

@@ -41,8 +41,9 @@ class SoftwareRaster {
                   float u1, float v1, Rgba8 color, BlendMode blend, bool smooth = false,
                   uint64_t cacheKey = 0);
     // `cacheKey` (non-zero: the texture's identity and version) lets a smoothly scaled
-    // rectangle be resampled once and copied from then on while it is drawn at the same size and
-    // sub-pixel place; copies unused for a frame make room for new ones.
+    // rectangle drawn the same way (size, sub-pixel place, tint) in two frames running be
+    // resampled once and copied from then on; copies unused for a frame make room for new ones
+    // (8 MB at most).
     void NewFrame() { ++frame_; }
 
     struct Vertex {
@@ -71,7 +72,7 @@ class SoftwareRaster {
     static constexpr float kMaxCachedSide = 1024;
     static constexpr float kMaxCachedPixels = 128 * 1024;
     static constexpr size_t kMaxScaledCopies = 256;
-    static constexpr size_t kMaxScaledPixels = 3 * 1024 * 1024;  // 12 MB
+    static constexpr size_t kMaxScaledPixels = 2 * 1024 * 1024;  // 8 MB
     using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*,
                               const int*, int, int, Rgba8);
 
@@ -92,6 +93,7 @@ class SoftwareRaster {
     std::vector<int> weights_;  // smooth scaling: weight of the second column, 0..256
     int64_t pixels_ = 0;
     std::vector<ScaledCopy> scaled_;
+    std::vector<ScaledCopy> seen_;  // requests without pixels: made into copies when repeated
     size_t scaledPixels_ = 0;
     uint64_t frame_ = 1;
 };

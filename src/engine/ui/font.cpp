@@ -76,8 +76,21 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp > 0x10FFFF ? kReplacement : cp;
 }
 
+// A page holds a few dozen glyphs of its face: small text gets small pages (a 15-pixel face
+// needs a sixteenth of a 512 page), and a page always fits the face's largest glyph.
+static int PageSideFor(int pixelSize, int outline) {
+    const int cell = (pixelSize + 2 * outline) * 3 / 2 + kGlyphPadding;
+    int side = 128;
+    while (side < 6 * cell && side < FontLibrary::kPageSize) side *= 2;
+    while (side < cell + kGlyphPadding) side *= 2;
+    return side;
+}
+
 Font::Font(std::string name, int pixelSize, int outline)
-    : name_(std::move(name)), pixelSize_(std::max(1, pixelSize)), outline_(std::max(0, outline)) {
+    : name_(std::move(name)),
+      pixelSize_(std::max(1, pixelSize)),
+      outline_(std::max(0, outline)),
+      pageSize_(PageSideFor(pixelSize_, outline_)) {
     ascent_ = pixelSize_ * kStandInAscent;
     lineHeight_ = pixelSize_ * kStandInLine;
     for (Glyph& g : ascii_) g.advance = pixelSize_ * kStandInAdvance;
@@ -169,7 +182,7 @@ Glyph Font::Rasterise(char32_t cp) {
 }
 
 void Font::PlaceGlyph(Glyph& g, int w, int h, const uint8_t* alpha, int pitch) {
-    constexpr int kSize = FontLibrary::kPageSize;
+    const int kSize = pageSize_;
     if (w + kGlyphPadding > kSize || h + kGlyphPadding > kSize) return;
     // Shelf packing: left to right along a shelf, a new shelf below when the row is full, a new
     // page when the page is.
@@ -209,7 +222,7 @@ void Font::UploadPages() {
     for (Page& p : pages_) {
         if (!p.dirty) continue;
         p.dirty = false;
-        constexpr int kSize = FontLibrary::kPageSize;
+        const int kSize = pageSize_;
         Image img(kSize, kSize, Rgba8{255, 255, 255, 0});
         Rgba8* px = img.data();
         for (size_t i = 0; i < p.coverage.size(); ++i) px[i].a = p.coverage[i];

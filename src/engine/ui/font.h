@@ -49,6 +49,8 @@ class Font {
 
     const std::string& name() const { return name_; }
     int pixelSize() const { return pixelSize_; }
+    // Side of this face's glyph pages in pixels (glyph atlas coordinates are in it).
+    int pageSize() const { return pageSize_; }
     int outline() const { return outline_; }
     // False when the font file could not be opened: stand-in metrics, nothing drawn.
     bool loaded() const { return native_ != nullptr; }
@@ -97,6 +99,7 @@ class Font {
     std::string name_;
     int pixelSize_;
     int outline_;
+    int pageSize_;
     void* native_ = nullptr;  // TTF_Font
     float ascent_ = 0;
     float lineHeight_ = 0;
@@ -113,7 +116,7 @@ class FontLibrary {
   public:
     static FontLibrary& Instance();
     static constexpr std::string_view kDefaultFont = "DejaVuSans";
-    static constexpr int kPageSize = 512;
+    static constexpr int kPageSize = 512;  // glyph pages of ordinary faces are at most this big
 
     // The face, opened on first request. Never null: a font that cannot be found gives a
     // stand-in face (loaded() false) and one log line per name.

@@ -125,7 +125,7 @@ void Text::BuildQuads(Font& face, std::vector<Quad>& out, float k, float width, 
         default:
             break;
     }
-    const float page = static_cast<float>(FontLibrary::kPageSize);
+    const float page = static_cast<float>(face.pageSize());
     for (size_t li = 0; li < lines_.size(); ++li) {
         const TextLine& l = lines_[li];
         float left = 0;
