@@ -49,3 +49,11 @@ TEST(OptionsTest, ScreenshotsTakeFrameAndPathAndNeedABattle) {
     EXPECT_NE(ParseOptions({"--screenshot", "10:a.png"}).error.find("need --battle"),
               std::string::npos);
 }
+
+TEST(OptionsTest, PerfLogNamesAFileAndNeedsABattle) {
+    EXPECT_EQ(ParseOptions({"--battle", "--perf-log", "frames.csv"}).options.perfLog, "frames.csv");
+    EXPECT_NE(ParseOptions({"--battle", "--perf-log"}).error.find("needs a value"),
+              std::string::npos);
+    EXPECT_NE(ParseOptions({"--perf-log", "frames.csv"}).error.find("need --battle"),
+              std::string::npos);
+}

@@ -1,5 +1,6 @@
 // The render device: letterbox math, window-to-design mapping, read-back, texture uploads and
-// their release, and the window backend on SDL's dummy video driver.
+// their release, how quads are taken apart into copies and triangles, and the window backend on
+// SDL's dummy video driver.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +93,48 @@ TEST(HeadlessDevice, UploadsTexturesOnceAndAgainWhenChanged) {
     d.DrawGeometry(empty.get(), quad, 4, idx, 6, BlendMode::Alpha);
 }
 
+TEST(HeadlessDevice, AxisAlignedQuadsAreCopiesAndTheRestTriangles) {
+    RenderScene scene(32, 32);
+    RenderDevice& d = *scene.device;
+    EXPECT_EQ(d.path(), RenderPath::Software);
+    auto tex = QuadrantTexture();
+    const Rgba8 w{255, 255, 255, 255};
+    // The render system's index order (1, 2, 3, 1, 3, 0) and the UI's (0, 1, 2, 0, 2, 3).
+    const RenderVertex upright[4] = {
+        {{4, 4}, w, {0, 0}}, {{20, 4}, w, {1, 0}}, {{20, 20}, w, {1, 1}}, {{4, 20}, w, {0, 1}}};
+    const RenderVertex turned[4] = {
+        {{16, 2}, w, {0, 0}}, {{30, 16}, w, {1, 0}}, {{16, 30}, w, {1, 1}}, {{2, 16}, w, {0, 1}}};
+    const int systemOrder[6] = {1, 2, 3, 1, 3, 0}, uiOrder[6] = {0, 1, 2, 0, 2, 3};
+    const int badIndex[6] = {0, 1, 2, 0, 2, 9};
+    struct Case {
+        const char* what;
+        const RenderVertex* v;
+        const int* idx;
+        int rects, triangles;
+    } cases[] = {
+        {"upright, render system order", upright, systemOrder, 1, 0},
+        {"upright, UI order", upright, uiOrder, 1, 0},
+        {"turned", turned, systemOrder, 0, 2},
+        {"an index out of range", upright, badIndex, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.BeginFrame(Color::black());
+        d.DrawGeometry(tex.get(), c.v, 4, c.idx, 6, BlendMode::Alpha);
+        EXPECT_EQ(d.stats().rects, c.rects);
+        EXPECT_EQ(d.stats().triangles, c.triangles);
+        EXPECT_GT(d.stats().pixels, 0);
+    }
+    // The copy shows the texture the right way up: red top-left, white bottom-right.
+    d.BeginFrame(Color::black());
+    d.DrawGeometry(tex.get(), upright, 4, systemOrder, 6, BlendMode::Alpha);
+    Image frame;
+    ASSERT_TRUE(d.ReadPixels(frame));
+    EXPECT_EQ(frame.GetPixel(5, 5), kRed);
+    EXPECT_EQ(frame.GetPixel(19, 19), kWhite);
+    EXPECT_EQ(frame.GetPixel(3, 3), (Rgba8{0, 0, 0, 255}));
+}
+
 TEST(HeadlessDevice, ClipRectLimitsDrawing) {
     RenderScene scene(16, 16);
     RenderDevice& d = *scene.device;
@@ -118,6 +161,8 @@ TEST(WindowDevice, LetterboxesIntoTheWindowOnTheDummyDriver) {
     auto device = RenderDevice::Create(s, &why);
     if (!device) GTEST_SKIP() << "no video driver here: " << why;
     EXPECT_FALSE(device->headless());
+    EXPECT_EQ(device->path(), RenderPath::Software);
+    EXPECT_NE(device->rendererName().find("software"), std::string::npos);
     int w = 0, h = 0;
     device->GetWindowSize(w, h);
     EXPECT_EQ(w, 400);

@@ -1,0 +1,225 @@
+// The software path's rasteriser: the blend equations (the same numbers whether a pixel goes
+// through the four-at-a-time path or alone), which pixels a rectangle or triangle owns, texel
+// sampling (mirroring, no bleeding from atlas neighbours, clipping), and the scaled copies it
+// keeps (a repeated smooth rectangle looks the same as one drawn afresh).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "engine/render/software_raster.h"
+
+namespace engine {
+namespace {
+
+struct Target {
+    explicit Target(int w, int h, Rgba8 fill = {0, 0, 0, 255}) : image(w, h, fill) {
+        raster.SetTarget(image.data(), w, h, w);
+    }
+    Image image;
+    SoftwareRaster raster;
+};
+
+int Rounded(double v) {
+    return static_cast<int>(v + 0.5);
+}
+
+// The SDL renderer's equations on straight alpha, in exact arithmetic.
+Rgba8 Expected(BlendMode mode, Rgba8 d, Rgba8 s) {
+    const double a = s.a / 255.0;
+    auto ch = [&](int dc, int sc) -> int {
+        switch (mode) {
+            case BlendMode::Alpha:
+                return Rounded(sc * a + dc * (1 - a));
+            case BlendMode::Additive:
+                return std::min(255, dc + Rounded(sc * a));
+            case BlendMode::Multiply:
+                return std::min(255, Rounded((sc * dc + dc * (255.0 - s.a)) / 255.0));
+            case BlendMode::Opaque:
+                return sc;
+        }
+        return 0;
+    };
+    Rgba8 out{static_cast<uint8_t>(ch(d.r, s.r)), static_cast<uint8_t>(ch(d.g, s.g)),
+              static_cast<uint8_t>(ch(d.b, s.b)), d.a};
+    if (mode == BlendMode::Alpha) out.a = static_cast<uint8_t>(Rounded(s.a + d.a * (1 - a)));
+    if (mode == BlendMode::Opaque) out.a = s.a;
+    return out;
+}
+
+TEST(SoftwareRaster, BlendsLikeTheSdlRendererAloneAndFourAtATime) {
+    std::mt19937 rng(7);
+    auto byte = [&] { return static_cast<uint8_t>(rng() % 256); };
+    for (BlendMode mode :
+         {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::Opaque}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        // 37 texels: groups of four and a tail; alpha 0 and 255 among them.
+        Image src(37, 1);
+        Image below(37, 1);
+        for (int x = 0; x < 37; ++x) {
+            const uint8_t a = x % 9 == 0 ? 0 : x % 9 == 1 ? 255 : byte();
+            src.SetPixel(x, 0, {byte(), byte(), byte(), a});
+            below.SetPixel(x, 0, {byte(), byte(), byte(), byte()});
+        }
+        Target wide(37, 1), single(37, 1);
+        std::copy(below.data(), below.data() + 37, wide.image.data());
+        std::copy(below.data(), below.data() + 37, single.image.data());
+        wide.raster.DrawRect(&src, 0, 0, 37, 1, 0, 0, 37, 1, {255, 255, 255, 255}, mode);
+        for (int x = 0; x < 37; ++x) {
+            const float fx = static_cast<float>(x);
+            single.raster.DrawRect(&src, fx, 0, fx + 1, 1, fx, 0, fx + 1, 1, {255, 255, 255, 255},
+                                   mode);
+        }
+        for (int x = 0; x < 37; ++x) {
+            const Rgba8 want = Expected(mode, below.GetPixel(x, 0), src.GetPixel(x, 0));
+            const Rgba8 got = wide.image.GetPixel(x, 0);
+            EXPECT_EQ(got, single.image.GetPixel(x, 0)) << "x " << x;
+            EXPECT_NEAR(got.r, want.r, 1) << "x " << x;
+            EXPECT_NEAR(got.g, want.g, 1) << "x " << x;
+            EXPECT_NEAR(got.b, want.b, 1) << "x " << x;
+            EXPECT_NEAR(got.a, want.a, 1) << "x " << x;
+        }
+    }
+}
+
+TEST(SoftwareRaster, TintMultipliesTheTexelsBeforeBlending) {
+    Image src(8, 1, {200, 100, 50, 255});
+    Target t(8, 1, {0, 0, 0, 255});
+    t.raster.DrawRect(&src, 0, 0, 8, 1, 0, 0, 8, 1, {255, 128, 0, 128}, BlendMode::Alpha);
+    const Rgba8 p = t.image.GetPixel(3, 0);
+    EXPECT_NEAR(p.r, 100, 1);  // 200 × 1 at half alpha over black
+    EXPECT_NEAR(p.g, 25, 1);   // 100 × 0.5 at half alpha
+    EXPECT_EQ(p.b, 0);
+}
+
+TEST(SoftwareRaster, RectanglesOwnThePixelsWhoseCentresTheyCoverAndNeitherOverlapNorGap) {
+    // Two translucent rectangles meeting at a fractional x: every pixel of the union is blended
+    // exactly once.
+    Target t(16, 4, {0, 0, 0, 255});
+    const Rgba8 half{255, 255, 255, 128};
+    t.raster.DrawRect(nullptr, 1.3f, 0.5f, 7.6f, 3.5f, 0, 0, 0, 0, half, BlendMode::Alpha);
+    t.raster.DrawRect(nullptr, 7.6f, 0.5f, 12.2f, 3.5f, 0, 0, 0, 0, half, BlendMode::Alpha);
+    for (int x = 0; x < 16; ++x) {
+        const bool inside = x >= 1 && x < 12;  // centres 1.5 .. 11.5
+        EXPECT_EQ(t.image.GetPixel(x, 1).r, inside ? 128 : 0) << "x " << x;
+    }
+    EXPECT_EQ(t.image.GetPixel(5, 0).r, 128) << "centre 0.5 lies on the top edge: inside";
+    EXPECT_EQ(t.image.GetPixel(5, 3).r, 0) << "centre 3.5 lies on the bottom edge: outside";
+}
+
+TEST(SoftwareRaster, SamplesMirrorScaleAndStayInsideTheirTexelRectangle) {
+    // An atlas row: a magenta neighbour, then texels 10, 20, 30, 40, then another neighbour.
+    Image atlas(6, 1);
+    atlas.SetPixel(0, 0, {255, 0, 255, 255});
+    for (int i = 0; i < 4; ++i) atlas.SetPixel(1 + i, 0, {static_cast<uint8_t>(10 * (i + 1)), 0, 0, 255});
+    atlas.SetPixel(5, 0, {255, 0, 255, 255});
+    struct Case {
+        const char* what;
+        float u0, u1;
+        float x0, x1;
+        std::vector<int> reds;  // expected red of pixels 0..n
+    } cases[] = {
+        {"copy", 1, 5, 0, 4, {10, 20, 30, 40}},
+        {"mirrored", 5, 1, 0, 4, {40, 30, 20, 10}},
+        {"twice as big", 1, 5, 0, 8, {10, 10, 20, 20, 30, 30, 40, 40}},
+        {"half as big", 1, 5, 0, 2, {20, 40}},
+        // Placed half a pixel off: the edge samples still come from inside the rectangle.
+        {"half a pixel right", 1, 5, 0.5f, 4.5f, {10, 20, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target t(8, 1, {0, 0, 0, 255});
+        t.raster.DrawRect(&atlas, c.x0, 0, c.x1, 1, c.u0, 0, c.u1, 1, {255, 255, 255, 255},
+                          BlendMode::Alpha);
+        for (size_t i = 0; i < c.reds.size(); ++i)
+            EXPECT_EQ(t.image.GetPixel(static_cast<int>(i), 0).r, c.reds[i]) << "pixel " << i;
+        for (int x = 0; x < 8; ++x) EXPECT_NE(t.image.GetPixel(x, 0).b, 255) << "bled at " << x;
+    }
+}
+
+TEST(SoftwareRaster, ClipLimitsEveryShape) {
+    Target t(8, 8, {0, 0, 0, 255});
+    t.raster.SetClip({2, 2, 3, 3});
+    t.raster.DrawRect(nullptr, -100, -100, 100, 100, 0, 0, 0, 0, {255, 0, 0, 255},
+                      BlendMode::Opaque);
+    const SoftwareRaster::Vertex a{-50, -50, 0, 0, {0, 255, 0, 255}};
+    const SoftwareRaster::Vertex b{60, -50, 0, 0, {0, 255, 0, 255}};
+    const SoftwareRaster::Vertex c{-50, 60, 0, 0, {0, 255, 0, 255}};
+    t.raster.DrawTriangle(nullptr, a, b, c, BlendMode::Additive);
+    int touched = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 2 && y < 5;
+            const Rgba8 p = t.image.GetPixel(x, y);
+            touched += p.r != 0;
+            const Rgba8 want = inside ? Rgba8{255, 255, 0, 255} : Rgba8{0, 0, 0, 255};
+            EXPECT_EQ(p, want) << x << "," << y;
+        }
+    EXPECT_EQ(touched, 9);
+}
+
+TEST(SoftwareRaster, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+    // A quad turned by 30 degrees, cut along either diagonal, in a translucent colour: inside
+    // pixels are blended once (never twice along the cut, never skipped).
+    const float cx = 16, cy = 16, r = 11;
+    SoftwareRaster::Vertex q[4];
+    for (int k = 0; k < 4; ++k) {
+        const float ang = 0.5236f + k * 1.5708f;
+        q[k] = {cx + r * std::cos(ang), cy + r * std::sin(ang), 0, 0, {255, 255, 255, 100}};
+    }
+    for (int diagonal = 0; diagonal < 2; ++diagonal) {
+        SCOPED_TRACE(diagonal);
+        Target t(32, 32, {0, 0, 0, 255});
+        const int d = diagonal;
+        t.raster.DrawTriangle(nullptr, q[d], q[d + 1], q[(d + 2) % 4], BlendMode::Alpha);
+        t.raster.DrawTriangle(nullptr, q[d], q[(d + 2) % 4], q[(d + 3) % 4], BlendMode::Alpha);
+        int once = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t v = t.image.GetPixel(x, y).r;
+                EXPECT_TRUE(v == 0 || v == 100) << x << "," << y << ": " << int(v);
+                once += v == 100;
+            }
+        // The quad's area is (r·√2)² = 242 pixels; the pixels owned are within its outline.
+        EXPECT_NEAR(once, 242, 20);
+    }
+}
+
+TEST(SoftwareRaster, RepeatedSmoothRectanglesLookLikeFreshOnes) {
+    // A soft 4 × 4 picture scaled to 30 × 22 with a tint: drawn over three frames (the first
+    // draws directly, the second makes the copy, the third uses it) and once on a fresh raster.
+    Image src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.SetPixel(x, y, {static_cast<uint8_t>(60 * x), static_cast<uint8_t>(60 * y), 90,
+                                static_cast<uint8_t>(120 + 40 * ((x + y) % 3))});
+    const Rgba8 tint{250, 200, 255, 220};
+    Target fresh(40, 30, {20, 30, 40, 255});
+    fresh.raster.DrawRect(&src, 3.25f, 2.5f, 33.25f, 24.5f, 0, 0, 4, 4, tint, BlendMode::Alpha,
+                          true, 77);
+    Target repeated(40, 30);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        repeated.raster.NewFrame();
+        repeated.image.Fill({20, 30, 40, 255});
+        repeated.raster.DrawRect(&src, 3.25f, 2.5f, 33.25f, 24.5f, 0, 0, 4, 4, tint,
+                                 BlendMode::Alpha, true, 77);
+        EXPECT_EQ(repeated.image, fresh.image);
+    }
+    // Moved by a whole pixel and clipped at the edge, the copy still lines up.
+    Target moved(40, 30, {20, 30, 40, 255});
+    moved.raster.DrawRect(&src, 13.25f, 12.5f, 43.25f, 34.5f, 0, 0, 4, 4, tint,
+                          BlendMode::Alpha, true, 77);
+    for (int frame = 0; frame < 3; ++frame) {
+        repeated.raster.NewFrame();
+        repeated.image.Fill({20, 30, 40, 255});
+        repeated.raster.DrawRect(&src, 13.25f, 12.5f, 43.25f, 34.5f, 0, 0, 4, 4, tint,
+                                 BlendMode::Alpha, true, 77);
+    }
+    EXPECT_EQ(repeated.image, moved.image);
+}
+
+}  // namespace
+}  // namespace engine
