@@ -1,12 +1,17 @@
-// One rendered battle frame at 1280x720 on the software renderer (the headless device): the
-// logic frame plus drawing the stage, both fighters, effects and the HUD, against a bare
-// clear and present of the same device.
+// One rendered battle frame at 1280x720 on the software path (the headless device): the logic
+// frame plus drawing the stage, both fighters, effects and the HUD, with the fight on; printed
+// against a bare clear and present of the same device measured in the same run (x_clear).
+//
+// A main-menu frame benchmark belongs here too once the menus exist: build the menu scene on a
+// runtime with a RenderSystem on HeadlessDevice(), step it past its opening, and time
+// runtime.Step() against the clear exactly as BM_RenderedBattleFrame does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "art/art_library.h"
 #include "battle/battle_runner.h"
+#include "bench_clear.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -54,14 +59,17 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
     auto runner = std::make_unique<BattleRunner>(runtime, s);
     runner->Begin();
     for (int i = 0; i < 45 * 5; ++i) runner->Step();  // past the opening: the fight is on
+    bench::AgainstClear against(bench::ClearAndPresentSeconds(*device));
+    against.Start();
     for (auto _ : state) {
         if (!runner->Step()) state.SkipWithError("the match ended during the benchmark");
     }
+    against.Report(state);
     state.counters["sprites"] = render.lastDrawnRenderers();
     state.counters["drawCalls"] = device->stats().drawCalls;
     state.counters["rects"] = device->stats().rects;
     state.counters["triangles"] = device->stats().triangles;
-    state.counters["Mpixels"] = device->stats().pixels / 1e6;
+    state.counters["Mpixels"] = static_cast<double>(device->stats().pixels) / 1e6;
     runtime.RemoveSystem(&ui);
     runtime.RemoveSystem(&tweens);
 }

@@ -1,6 +1,7 @@
-// One 1280 × 720 frame on SDL's software renderer: 200 sprites (tinted, rotated, some additive,
-// some with wrapped textures) against a bare clear and present, headless and in a window on the
-// dummy video driver.
+// One 1280 × 720 frame on the software path: 200 sprites (tinted, rotated, some additive, some
+// with wrapped textures) against a bare clear and present (x_clear), headless and in a window
+// (the dummy video driver unless SDL_VIDEODRIVER says otherwise; AURADUEL_RENDERER set lets the
+// window take the path the game would, which the window benchmark script uses).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "bench_clear.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::unique_ptr<RenderDevice> MakeDevice(RenderBackend backend) {
     RenderDeviceSettings s;
     s.backend = backend;
     s.vsync = false;
-    s.softwareRenderer = true;
+    s.softwareRenderer = std::getenv("AURADUEL_RENDERER") == nullptr;
     return RenderDevice::Create(s);
 }
 
@@ -68,6 +70,7 @@ void ClearAndPresent(benchmark::State& state, RenderBackend backend) {
         device->BeginFrame(Color::black());
         device->EndFrame();
     }
+    state.SetLabel(device->rendererName());
 }
 
 void SpritesFrame(benchmark::State& state, RenderBackend backend, bool rotated) {
@@ -80,7 +83,10 @@ void SpritesFrame(benchmark::State& state, RenderBackend backend, bool rotated) 
     RenderSystem render(runtime, *device);
     BuildScene(BenchTexture(), rotated);
     render.RenderNow();  // uploads the texture, grows the buffers
+    bench::AgainstClear against(bench::ClearAndPresentSeconds(*device));
+    against.Start();
     for (auto _ : state) render.RenderNow();
+    against.Report(state);
     state.counters["sprites"] = render.lastDrawnRenderers();
     state.counters["drawCalls"] = device->stats().drawCalls;
 }

@@ -72,18 +72,33 @@ inline void Put(Rgba8& dst, Rgba8 src) {
 }
 
 #if defined(__SSE2__)
-// Alpha blend of n source pixels over n target pixels, four at a time; the same numbers as
-// Put<Alpha>. Groups wholly clear are skipped and groups wholly opaque copied.
-void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
+// x / 255 rounded, in each 16-bit lane (x at most 255 × 255).
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Alpha blend of n source pixels (times `tint` when Tint) over n target pixels, four at a time;
+// the same numbers as Modulate and Put<Alpha>. Groups wholly clear are skipped and groups
+// wholly opaque copied.
+template <bool Tint>
+void BlendRowAlphaSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
     const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i t16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g,
+                                      tint.r);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Tint) {
+            slo = Div255x8(_mm_mullo_epi16(slo, t16));
+            shi = Div255x8(_mm_mullo_epi16(shi, t16));
+            s = _mm_packus_epi16(slo, shi);
+        }
         const __m128i a = _mm_srli_epi32(s, 24);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
@@ -96,19 +111,27 @@ void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
             al = _mm_shufflehi_epi16(al, _MM_SHUFFLE(3, 3, 3, 3));
             const __m128i ia = _mm_sub_epi16(c255, al);
             const __m128i sv = _mm_or_si128(_mm_and_si128(s16, rgbMask), alpha255);
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, al), _mm_mullo_epi16(d16, ia));
-            x = _mm_add_epi16(x, c128);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            return Div255x8(_mm_add_epi16(_mm_mullo_epi16(sv, al), _mm_mullo_epi16(d16, ia)));
         };
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i lo = half(slo, _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(shi, _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
-    for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
+    for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], Tint ? Modulate(src[i], tint) : src[i]);
+}
+
+void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
+    BlendRowAlphaSimd<false>(dst, src, n, {});
+}
+void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    BlendRowAlphaSimd<true>(dst, src, n, tint);
 }
 #else
 void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
     for (int i = 0; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
+}
+void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    for (int i = 0; i < n; ++i) Put<BlendMode::Alpha>(dst[i], Modulate(src[i], tint));
 }
 #endif
 
@@ -128,17 +151,20 @@ void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
             BlendRowAlpha(d, src, n);
             return;
         }
-        // Scaled, mirrored or tinted: the texels a chunk at a time, then the chunk blended.
+        if (!cols) {
+            BlendRowAlphaTinted(d, src, n, tint);
+            return;
+        }
+        // Scaled or mirrored: the texels a chunk at a time, then the chunk blended.
         constexpr int kChunk = 256;
         Rgba8 gathered[kChunk];
         for (int i = 0; i < n; i += kChunk) {
             const int m = std::min(kChunk, n - i);
-            for (int k = 0; k < m; ++k) {
-                Rgba8 s = cols ? src[cols[i + k]] : src[i + k];
-                if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
-                gathered[k] = s;
-            }
-            BlendRowAlpha(d + i, gathered, m);
+            for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
+            if constexpr (Tint)
+                BlendRowAlphaTinted(d + i, gathered, m, tint);
+            else
+                BlendRowAlpha(d + i, gathered, m);
         }
         return;
     }
@@ -255,6 +281,26 @@ using TriRowFn = void (*)(Rgba8*, int, TriRow&);
 
 template <BlendMode B, bool Textured, bool Uniform, bool Tint>
 void TriSpan(Rgba8* d, int n, TriRow& r) {
+    if constexpr (B == BlendMode::Alpha && Textured && Uniform) {
+        // The texels a chunk at a time, then the chunk blended four pixels at a time.
+        constexpr int kChunk = 256;
+        Rgba8 gathered[kChunk];
+        for (int i = 0; i < n; i += kChunk) {
+            const int m = std::min(kChunk, n - i);
+            for (int k = 0; k < m; ++k) {
+                const int tx = static_cast<int>(std::clamp(r.u, r.tx0, r.tx1));
+                const int ty = static_cast<int>(std::clamp(r.v, r.ty0, r.ty1));
+                gathered[k] = r.img->Row(ty)[tx];
+                r.u += r.dudx;
+                r.v += r.dvdx;
+            }
+            if constexpr (Tint)
+                BlendRowAlphaTinted(d + i, gathered, m, r.ca);
+            else
+                BlendRowAlpha(d + i, gathered, m);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         Rgba8 s = r.ca;
         if constexpr (!Uniform) {
