@@ -26,8 +26,9 @@ inline double ClearAndPresentSeconds(engine::RenderDevice& device, int batches =
             device.BeginFrame(engine::Color{0.1f, 0.1f, 0.2f, 1.0f});
             device.EndFrame();
         }
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                        perBatch);
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+            perBatch);
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
@@ -41,7 +42,8 @@ class AgainstClear {
     void Report(benchmark::State& state) const {
         const double total =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
-        const double each = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+        const double each =
+            state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
         state.counters["clear_ms"] = clear_ * 1e3;
         state.counters["x_clear"] = clear_ > 0 ? each / clear_ : 0;
     }

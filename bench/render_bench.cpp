@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_clear.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "bench_clear.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -131,8 +131,9 @@ class SoftwareDevice : public RenderDevice {
 
     // Like SDL_RenderClear: the whole picture, whatever the clip.
     void Clear(Color c) override {
-        std::fill(frame_.data(), frame_.data() + static_cast<size_t>(frame_.width()) *
-                                                     static_cast<size_t>(frame_.height()),
+        std::fill(frame_.data(),
+                  frame_.data() +
+                      static_cast<size_t>(frame_.width()) * static_cast<size_t>(frame_.height()),
                   ToRgba(c));
     }
 
@@ -155,8 +156,8 @@ class SoftwareDevice : public RenderDevice {
                 i2 >= vertexCount)
                 return;
             auto sv = [&](const RenderVertex& r) {
-                return SoftwareRaster::Vertex{r.position.x, r.position.y, r.uv.x * tw,
-                                              r.uv.y * th, r.color};
+                return SoftwareRaster::Vertex{r.position.x, r.position.y, r.uv.x * tw, r.uv.y * th,
+                                              r.color};
             };
             raster_.DrawTriangle(image, sv(vertices[i0]), sv(vertices[i1]), sv(vertices[i2]),
                                  blend);
@@ -167,15 +168,16 @@ class SoftwareDevice : public RenderDevice {
             for (; g + 6 <= indexCount; g += 6) {
                 QuadRect r;
                 if (AsRect(vertices, vertexCount, indices + g, r)) {
-                    raster_.DrawRect(image, r.x0, r.y0, r.x1, r.y1, r.u0 * tw, r.v0 * th,
-                                     r.u1 * tw, r.v1 * th, r.color, blend, smooth, cacheKey);
+                    raster_.DrawRect(image, r.x0, r.y0, r.x1, r.y1, r.u0 * tw, r.v0 * th, r.u1 * tw,
+                                     r.v1 * th, r.color, blend, smooth, cacheKey);
                     ++stats_.rects;
                     continue;
                 }
                 triangle(indices[g], indices[g + 1], indices[g + 2]);
                 triangle(indices[g + 3], indices[g + 4], indices[g + 5]);
             }
-            for (; g + 3 <= indexCount; g += 3) triangle(indices[g], indices[g + 1], indices[g + 2]);
+            for (; g + 3 <= indexCount; g += 3)
+                triangle(indices[g], indices[g + 1], indices[g + 2]);
         } else {
             for (int g = 0; g + 3 <= vertexCount; g += 3) triangle(g, g + 1, g + 2);
         }
@@ -350,11 +352,11 @@ class SoftwareWindowDevice final : public SoftwareDevice {
         const Color bars = settings_.letterboxColor;
         const Uint32 barColor =
             SDL_MapRGBA(out->format, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
-        const SDL_Rect barRects[4] = {{0, 0, out->w, box.y},
-                                      {0, box.y + box.height, out->w, out->h - box.y - box.height},
-                                      {0, box.y, box.x, box.height},
-                                      {box.x + box.width, box.y, out->w - box.x - box.width,
-                                       box.height}};
+        const SDL_Rect barRects[4] = {
+            {0, 0, out->w, box.y},
+            {0, box.y + box.height, out->w, out->h - box.y - box.height},
+            {0, box.y, box.x, box.height},
+            {box.x + box.width, box.y, out->w - box.x - box.width, box.height}};
         for (const SDL_Rect& r : barRects)
             if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, barColor);
         if (box.width <= 0 || box.height <= 0) return;
@@ -370,18 +372,19 @@ class SoftwareWindowDevice final : public SoftwareDevice {
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         columns_.resize(static_cast<size_t>(box.width));
         for (int x = 0; x < box.width; ++x)
-            columns_[static_cast<size_t>(x)] =
-                std::min(designWidth() - 1, static_cast<int>((x + 0.5f) * designWidth() /
-                                                             static_cast<float>(box.width)));
+            columns_[static_cast<size_t>(x)] = std::min(
+                designWidth() - 1,
+                static_cast<int>((x + 0.5f) * designWidth() / static_cast<float>(box.width)));
         const Uint32 alpha = f->Amask;
         for (int y = 0; y < box.height; ++y) {
-            const int sy = std::min(designHeight() - 1,
-                                    static_cast<int>((y + 0.5f) * designHeight() /
-                                                     static_cast<float>(box.height)));
+            const int sy = std::min(
+                designHeight() - 1,
+                static_cast<int>((y + 0.5f) * designHeight() / static_cast<float>(box.height)));
             const Rgba8* src = frame().Row(sy);
-            Uint32* dst = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) +
-                                                    static_cast<ptrdiff_t>(box.y + y) * out->pitch) +
-                          box.x;
+            Uint32* dst =
+                reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) +
+                                          static_cast<ptrdiff_t>(box.y + y) * out->pitch) +
+                box.x;
             const bool same = box.width == designWidth();
             for (int x = 0; x < box.width; ++x) {
                 const Rgba8 p = same ? src[x] : src[columns_[static_cast<size_t>(x)]];
@@ -640,8 +643,8 @@ class GpuWindowDevice final : public RenderDevice {
             SDL_RenderFillRectF(renderer_, &dst);
             return;
         }
-        const int flip = (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) |
-                         (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) | (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(native, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(native, r.color.a);
         if (flip)

@@ -75,9 +75,9 @@ struct Letterbox {
 enum class RenderPath { Software, Gpu };
 
 struct RenderStats {
-    int drawCalls = 0;  // DrawGeometry submissions this frame
-    int rects = 0;      // quads drawn as axis-aligned copies
-    int triangles = 0;  // triangles rasterised (rotated or skewed quads, other geometry)
+    int drawCalls = 0;       // DrawGeometry submissions this frame
+    int rects = 0;           // quads drawn as axis-aligned copies
+    int triangles = 0;       // triangles rasterised (rotated or skewed quads, other geometry)
     int textureUploads = 0;  // textures (re)uploaded (GPU) or (re)examined (software) this frame
     int64_t pixels = 0;      // pixels written by the software path this frame (0 on the GPU)
     double waitSeconds = 0;  // EndFrame's wait for the frame's slot (pacing, vsync)

@@ -360,9 +360,8 @@ void RenderSystem::EmitSprite(const View& view, const Sprite& sprite, const Text
             vertices_.push_back({at(s1, cutT[j]), color, {tub, tva}});
             vertices_.push_back({at(s1, t1), color, {tub, tvb}});
             vertices_.push_back({at(cutS[i], t1), color, {tua, tvb}});
-            // SDL's software renderer draws an axis-aligned textured quad as a rectangle copy,
-            // and in the SDL we build against that copy reads the wrong source rectangle when
-            // the quad's diagonal runs from top-right to bottom-left. Split along the other one.
+            // Which diagonal cuts the quad matters to neither device (an upright quad becomes a
+            // copy either way); the choice stays as it was so rotated pictures do not move.
             const Vector2 diag = vertices_[base].position - vertices_[base + 2].position;
             if (diag.x * diag.y >= 0) {
                 const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};

@@ -1,8 +1,8 @@
 #include "engine/render/software_raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,8 +88,8 @@ void BlendRowAlphaSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i t16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g,
-                                      tint.r);
+    const __m128i t16 =
+        _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -205,8 +205,8 @@ void SpanLinear(Rgba8* d, const Rgba8* r0, const Rgba8* r1, const int* cols, con
     }
 }
 
-using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*,
-                          const int*, int, int, Rgba8);
+using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const int*, const int*,
+                          int, int, Rgba8);
 
 template <bool Tint>
 LinearFn PickLinear(BlendMode b) {
@@ -267,7 +267,6 @@ FillFn PickFill(BlendMode b) {
     }
     return FillSpan<BlendMode::Alpha>;
 }
-
 
 // One row of a triangle: weights, texture coordinates and their steps at the first pixel.
 struct TriRow {
@@ -331,7 +330,8 @@ void TriSpan(Rgba8* d, int n, TriRow& r) {
 
 template <BlendMode B>
 TriRowFn PickTriRowFor(bool textured, bool uniform, bool tint) {
-    if (!textured) return uniform ? TriSpan<B, false, true, false> : TriSpan<B, false, false, false>;
+    if (!textured)
+        return uniform ? TriSpan<B, false, true, false> : TriSpan<B, false, false, false>;
     if (!uniform) return TriSpan<B, true, false, true>;
     return tint ? TriSpan<B, true, true, true> : TriSpan<B, true, true, false>;
 }
@@ -394,9 +394,9 @@ void SoftwareRaster::Clear(Rgba8 color) {
     pixels_ += static_cast<int64_t>(clipX1_ - clipX0_) * (clipY1_ - clipY0_);
 }
 
-void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, float y1,
-                              float u0, float v0, float u1, float v1, Rgba8 color,
-                              BlendMode blend, bool smooth, uint64_t cacheKey) {
+void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, float y1, float u0,
+                              float v0, float u1, float v1, Rgba8 color, BlendMode blend,
+                              bool smooth, uint64_t cacheKey) {
     if (!pixels_ptr_ || !(x0 == x0) || !(y0 == y0) || !(x1 == x1) || !(y1 == y1)) return;
     // Keep the texel mapping while putting the corners in order.
     if (x1 < x0) {
@@ -436,14 +436,15 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
             fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
             const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
-            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0,
-                                   color, {}, 0};
+            const ScaledCopy probe{cacheKey, u0,      v0,      u1,    v1, x0 - fx0,
+                                   y0 - fy0, x1 - x0, y1 - y0, color, {}, 0};
             if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
                 const SpanFn copy = PickSpan<false>(blend);
                 const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
                 for (int y = iy0; y < iy1; ++y)
-                    copy(Row(y) + ix0, c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx,
-                         nullptr, n, color);
+                    copy(Row(y) + ix0,
+                         c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx, nullptr, n,
+                         color);
                 return;
             }
         }
@@ -462,8 +463,8 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     const SpanFn span = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
     // A magnified picture repeats texel rows; where a row covers what is below it (opaque
     // texels, or the opaque blend), the next target row showing the same texels is a copy.
-    const bool mayRepeat = std::fabs(dv) < 1.0f &&
-                           (blend == BlendMode::Opaque || (blend == BlendMode::Alpha && color.a == 255));
+    const bool mayRepeat = std::fabs(dv) < 1.0f && (blend == BlendMode::Opaque ||
+                                                    (blend == BlendMode::Alpha && color.a == 255));
     int lastTy = -1;
     bool lastCovers = false;
     for (int y = iy0; y < iy1; ++y) {
@@ -527,9 +528,9 @@ void SoftwareRaster::Resample(const Image& image, LinearFn span, float x0, float
 }
 
 const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledCopy& probe,
-                                                                    const Image& image, int w,
-                                                                    int h, int tx0, int tx1,
-                                                                    int ty0, int ty1) {
+                                                                   const Image& image, int w, int h,
+                                                                   int tx0, int tx1, int ty0,
+                                                                   int ty1) {
     auto same = [&](const ScaledCopy& c) {
         return c.key == probe.key && c.u0 == probe.u0 && c.v0 == probe.v0 && c.u1 == probe.u1 &&
                c.v1 == probe.v1 && c.ox == probe.ox && c.oy == probe.oy && c.w == probe.w &&
@@ -593,10 +594,11 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     slot->used = frame_;
     const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
     const bool tinted = !(probe.tint == kWhite);
-    Resample(image, tinted ? SpanLinear<BlendMode::Opaque, true> : SpanLinear<BlendMode::Opaque, false>,
+    Resample(image,
+             tinted ? SpanLinear<BlendMode::Opaque, true> : SpanLinear<BlendMode::Opaque, false>,
              fx0, fy0, probe.u0, probe.v0, (probe.u1 - probe.u0) / probe.w,
-             (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1, ty0, ty1,
-             slot->pixels.data(), w, probe.tint);
+             (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1, ty0, ty1, slot->pixels.data(),
+             w, probe.tint);
     return slot;
 }
 

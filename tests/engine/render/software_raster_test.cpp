@@ -113,7 +113,8 @@ TEST(SoftwareRaster, SamplesMirrorScaleAndStayInsideTheirTexelRectangle) {
     // An atlas row: a magenta neighbour, then texels 10, 20, 30, 40, then another neighbour.
     Image atlas(6, 1);
     atlas.SetPixel(0, 0, {255, 0, 255, 255});
-    for (int i = 0; i < 4; ++i) atlas.SetPixel(1 + i, 0, {static_cast<uint8_t>(10 * (i + 1)), 0, 0, 255});
+    for (int i = 0; i < 4; ++i)
+        atlas.SetPixel(1 + i, 0, {static_cast<uint8_t>(10 * (i + 1)), 0, 0, 255});
     atlas.SetPixel(5, 0, {255, 0, 255, 255});
     struct Case {
         const char* what;
@@ -193,8 +194,9 @@ TEST(SoftwareRaster, RepeatedSmoothRectanglesLookLikeFreshOnes) {
     Image src(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            src.SetPixel(x, y, {static_cast<uint8_t>(60 * x), static_cast<uint8_t>(60 * y), 90,
-                                static_cast<uint8_t>(120 + 40 * ((x + y) % 3))});
+            src.SetPixel(x, y,
+                         {static_cast<uint8_t>(60 * x), static_cast<uint8_t>(60 * y), 90,
+                          static_cast<uint8_t>(120 + 40 * ((x + y) % 3))});
     const Rgba8 tint{250, 200, 255, 220};
     Target fresh(40, 30, {20, 30, 40, 255});
     fresh.raster.DrawRect(&src, 3.25f, 2.5f, 33.25f, 24.5f, 0, 0, 4, 4, tint, BlendMode::Alpha,
@@ -210,8 +212,8 @@ TEST(SoftwareRaster, RepeatedSmoothRectanglesLookLikeFreshOnes) {
     }
     // Moved by a whole pixel and clipped at the edge, the copy still lines up.
     Target moved(40, 30, {20, 30, 40, 255});
-    moved.raster.DrawRect(&src, 13.25f, 12.5f, 43.25f, 34.5f, 0, 0, 4, 4, tint,
-                          BlendMode::Alpha, true, 77);
+    moved.raster.DrawRect(&src, 13.25f, 12.5f, 43.25f, 34.5f, 0, 0, 4, 4, tint, BlendMode::Alpha,
+                          true, 77);
     for (int frame = 0; frame < 3; ++frame) {
         repeated.raster.NewFrame();
         repeated.image.Fill({20, 30, 40, 255});
