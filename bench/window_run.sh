@@ -20,11 +20,15 @@ trap 'rm -rf "$work"' EXIT
 run() {
     local label="$1" env_extra="$2"
     # The bare clear and present of the window path this configuration takes.
-    local clear_ms
-    clear_ms=$(env $env_extra AURADUEL_RENDERER="${AURADUEL_RENDERER:-auto}" SDL_VIDEODRIVER=x11 \
-        xvfb-run -a -s "-screen 0 1280x720x24" "$clear_bench" \
-        --benchmark_filter='BM_ClearPresentWindow$' --benchmark_format=csv 2>/dev/null |
-        awk -F, '/BM_ClearPresentWindow/ { print $4 }')  # cpu_time, ms
+    # (Tried again when a virtual display could not be had: several may be starting at once.)
+    local clear_ms="" attempt
+    for attempt in 1 2 3; do
+        clear_ms=$(env $env_extra AURADUEL_RENDERER="${AURADUEL_RENDERER:-auto}" \
+            SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x720x24" "$clear_bench" \
+            --benchmark_filter='BM_ClearPresentWindow$' --benchmark_format=csv 2>/dev/null |
+            awk -F, '/BM_ClearPresentWindow/ { print $4 }') || true  # cpu_time, ms
+        [ -n "$clear_ms" ] && break
+    done
     env $env_extra SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
         xvfb-run -a -s "-screen 0 1280x720x24" \
         /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" \

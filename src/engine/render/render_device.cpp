@@ -272,12 +272,48 @@ class FramePacer {
     Uint64 last_ = 0;
 };
 
-Uint32 WindowFlags(const RenderDeviceSettings& s) {
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return flags;
-}
+// The SDL window both window paths draw into, with the video subsystem it holds.
+class SdlWindow {
+  public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() {
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool Open(const RenderDeviceSettings& s, std::string& why) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(s.windowWidth, 1), std::max(s.windowHeight, 1), flags);
+        if (!window_) {
+            why = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+    SDL_Window* get() const { return window_; }
+    void Size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+    // False (logged) when the system refuses.
+    bool SetFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    bool videoUp_ = false;
+};
 
 // A window shown through its window surface (shared memory with the X server, a DIB, ...): the
 // software picture is scaled into it with the letterbox, and nothing else touches the pixels.
@@ -286,27 +322,14 @@ class SoftwareWindowDevice final : public SoftwareDevice {
     explicit SoftwareWindowDevice(const RenderDeviceSettings& s) : SoftwareDevice(s) {}
     ~SoftwareWindowDevice() override {
         if (frameSurface_) SDL_FreeSurface(frameSurface_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(std::string& why, const std::string& reason) {
         // Without this SDL would put the window surface on a renderer of its own (OpenGL on a
         // CPU rasteriser, the very thing this path avoids).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = std::string("no video: ") + SDL_GetError();
-            return false;
-        }
-        videoUp_ = true;
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
-                                   std::max(settings_.windowHeight, 1), WindowFlags(settings_));
-        if (!window_) {
-            why = std::string("no window: ") + SDL_GetError();
-            return false;
-        }
-        if (!SDL_GetWindowSurface(window_)) {
+        if (!window_.Open(settings_, why)) return false;
+        if (!SDL_GetWindowSurface(window_.get())) {
             why = std::string("no window surface: ") + SDL_GetError();
             return false;
         }
@@ -318,13 +341,9 @@ class SoftwareWindowDevice final : public SoftwareDevice {
         return true;
     }
 
-    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+    void GetWindowSize(int& w, int& h) const override { window_.Size(w, h); }
     void SetFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
-            return;
-        }
-        settings_.fullscreen = on;
+        if (window_.SetFullscreen(on)) settings_.fullscreen = on;
     }
     bool fullscreen() const override { return settings_.fullscreen; }
     // A window surface has no vsync: frames are paced to the target rate instead.
@@ -333,15 +352,15 @@ class SoftwareWindowDevice final : public SoftwareDevice {
     void BeginFrame(Color clearColor) override { BeginSoftwareFrame(clearColor); }
 
     void EndFrame() override {
-        SDL_Surface* out = SDL_GetWindowSurface(window_);  // a new one after a resize
+        SDL_Surface* out = SDL_GetWindowSurface(window_.get());  // a new one after a resize
         if (out) Present(out);
         stats_.waitSeconds = pacer_.Wait(settings_.targetFrameRate);
-        if (out) SDL_UpdateWindowSurface(window_);
+        if (out) SDL_UpdateWindowSurface(window_.get());
     }
 
     size_t deviceBytes() const override {
         size_t bytes = SoftwareDevice::deviceBytes();
-        if (SDL_Surface* s = SDL_GetWindowSurface(window_))
+        if (SDL_Surface* s = SDL_GetWindowSurface(window_.get()))
             bytes += static_cast<size_t>(s->pitch) * s->h;
         return bytes;
     }
@@ -395,9 +414,8 @@ class SoftwareWindowDevice final : public SoftwareDevice {
         if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     }
 
-    SDL_Window* window_ = nullptr;
+    SdlWindow window_;
     SDL_Surface* frameSurface_ = nullptr;  // the frame's pixels seen as an SDL surface
-    bool videoUp_ = false;
     FramePacer pacer_;
     std::vector<int> columns_;
 };
@@ -429,8 +447,6 @@ class GpuWindowDevice final : public RenderDevice {
         DestroyTextures();
         if (target_) SDL_DestroyTexture(target_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     RenderPath path() const override { return RenderPath::Gpu; }
@@ -438,21 +454,10 @@ class GpuWindowDevice final : public RenderDevice {
     // False with `softwareWhy` set when the renderer SDL gives draws on the CPU anyway: the
     // caller then opens the software path instead.
     bool Open(std::string& why, std::string& softwareWhy, bool keepCpuGl) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = std::string("no video: ") + SDL_GetError();
-            return false;
-        }
-        videoUp_ = true;
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(settings_.windowWidth, 1),
-                                   std::max(settings_.windowHeight, 1), WindowFlags(settings_));
-        if (!window_) {
-            why = std::string("no window: ") + SDL_GetError();
-            return false;
-        }
+        if (!window_.Open(settings_, why)) return false;
         Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED;
         if (settings_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        renderer_ = SDL_CreateRenderer(window_.get(), -1, rflags);
         if (!renderer_) {
             softwareWhy = std::string("no accelerated renderer: ") + SDL_GetError();
             return false;
@@ -484,13 +489,9 @@ class GpuWindowDevice final : public RenderDevice {
         return true;
     }
 
-    void GetWindowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+    void GetWindowSize(int& w, int& h) const override { window_.Size(w, h); }
     void SetFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            Log::Warning(std::string("RenderDevice: fullscreen switch refused: ") + SDL_GetError());
-            return;
-        }
-        settings_.fullscreen = on;
+        if (window_.SetFullscreen(on)) settings_.fullscreen = on;
     }
     bool fullscreen() const override { return settings_.fullscreen; }
     void SetVSync(bool on) override {
@@ -695,10 +696,9 @@ class GpuWindowDevice final : public RenderDevice {
         textures_.clear();
     }
 
-    SDL_Window* window_ = nullptr;
+    SdlWindow window_;  // outlives the renderer, which the destructor frees first
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
-    bool videoUp_ = false;
     FramePacer pacer_;
     std::unordered_map<uint64_t, Resident> textures_;
     std::vector<int> pending_;  // geometry indices waiting between copies
