@@ -49,8 +49,9 @@ HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource&
     text += "Performance    F3\n\n";
     text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";
 
-    const TextPanel panel{"HelpOverlay", 1000, {0.5, 0.5}, {0, 0}, {600, 450}, {48, 40},
-                          {0.02, 0.03, 0.08, 0.82}, {1, 1, 1, 1}, 20};
+    const TextPanel panel{
+        "HelpOverlay", 1000, {0.5, 0.5}, {0, 0}, {600, 450}, {48, 40}, {0.02, 0.03, 0.08, 0.82},
+        {1, 1, 1, 1},  20};
     const nlohmann::json tree = TextPanelTree(panel, text);
     overlay_ = engine::Resources::Instance().Instantiate(tree);
     if (!overlay_) return;

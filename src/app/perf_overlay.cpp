@@ -15,8 +15,9 @@ PerfOverlay::PerfOverlay(engine::Runtime& runtime, const engine::RenderDevice& d
 
 void PerfOverlay::Build() {
     // Top left, below the player's HUD panel.
-    const TextPanel panel{"PerfOverlay",  1001, {0, 1}, {8, -130}, {430, 96}, {16, 12},
-                          {0, 0, 0, 0.7}, {0.7, 1.0, 0.7, 1.0}, 15};
+    const TextPanel panel{
+        "PerfOverlay",        1001, {0, 1}, {8, -130}, {430, 96}, {16, 12}, {0, 0, 0, 0.7},
+        {0.7, 1.0, 0.7, 1.0}, 15};
     overlay_ = engine::Resources::Instance().Instantiate(TextPanelTree(panel, ""));
     if (!overlay_) return;
     runtime_.scenes().DontDestroyOnLoad(overlay_);
