@@ -1,7 +1,8 @@
 // Art generation at load: every puppet's parts, the avatar and full-body atlases, effects and
 // stage scenery, from descriptions already parsed (warm) and from the files (cold); each against
 // a bare clear and present of a headless 1280 × 720 device measured in the same run (x_clear:
-// how many frames' worth of nothing the build costs).
+// how many frames' worth of nothing the build costs), and atlas_MB: the pages of every atlas,
+// every stage's included (a battle holds its own stage's only).
 #include <benchmark/benchmark.h>
 
 #include "art/art_library.h"
@@ -26,6 +27,11 @@ void BM_ArtCatalogBuild(benchmark::State& state) {
     for (auto _ : state) {
         auraduel::ArtLibrary library;
         library.Build(*catalog, false);
+        // Grouped atlases (the stages) paint on request: ask for every picture, so the whole
+        // catalog is measured, as a run that visits every stage would paint it.
+        for (const auto& [name, entries] : catalog->atlases)
+            for (const auto& e : entries)
+                benchmark::DoNotOptimize(library.atlas(name)->GetSprite(e.name));
         benchmark::DoNotOptimize(library.atlas("fullbody"));
         bytes = 0;
         for (const std::string& name : library.atlasNames()) {

@@ -68,6 +68,36 @@ void TrimToContent(ArtPicture& pic) {
     pic.image = std::move(out);
 }
 
+// One catalog entry painted, or the placeholder with one failure line.
+ArtPicture PaintEntry(const std::string& atlasName, const ArtCatalog::Entry& e,
+                      const ArtPicture* placeholder, std::vector<std::string>& failures);
+
+// An atlas whose sprites are named "<group>.<name>" (the stages' layers: "verdant_hollow.sky")
+// paints a whole group into a page of its own when the first of its sprites is asked for, so a
+// battle holds the pictures of its own stage only.
+struct PendingGroups {
+    std::string atlasName;
+    std::map<std::string, std::vector<ArtCatalog::Entry>, std::less<>> groups;
+    std::optional<ArtPicture> placeholder;
+    std::shared_ptr<std::vector<std::string>> failures;
+
+    void Resolve(SpriteAtlas& atlas, std::string_view sprite) {
+        const size_t dot = sprite.find('.');
+        if (dot == std::string_view::npos) return;
+        auto it = groups.find(sprite.substr(0, dot));
+        if (it == groups.end()) return;
+        const std::vector<ArtCatalog::Entry> entries = std::move(it->second);
+        const std::string group = it->first;
+        groups.erase(it);
+        std::vector<std::pair<std::string, ArtPicture>> pictures;
+        for (const ArtCatalog::Entry& e : entries)
+            pictures.emplace_back(
+                e.name, PaintEntry(atlasName, e, placeholder ? &*placeholder : nullptr, *failures));
+        auto page = PackPictures(atlasName + ":" + group, std::move(pictures));
+        for (const std::string& name : page->SpriteNames()) atlas.Add(page->GetSprite(name));
+    }
+};
+
 // 'text' for log lines (built by appending: g++ 12 misreads "'" + std::string at -O2).
 std::string Quote(std::string_view text) {
     std::string out;
@@ -82,6 +112,29 @@ std::string Key(const void* p, std::string_view rest) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p|", p);
     return std::string(buf) + std::string(rest);
+}
+
+ArtPicture PaintEntry(const std::string& atlasName, const ArtCatalog::Entry& e,
+                      const ArtPicture* placeholder, std::vector<std::string>& failures) {
+    std::string why;
+    std::shared_ptr<const ArtSprite> desc;
+    if (e.sprite.is_string()) {
+        desc = Resources::Instance().Load<ArtSprite>(e.sprite.get<std::string>());
+        if (!desc) why = Quote(e.sprite.get<std::string>()) + " did not load";
+    } else {
+        desc = ArtSprite::Parse(e.sprite, &why);
+    }
+    std::optional<ArtPicture> pic;
+    if (desc) {
+        std::optional<ArtPalette> pal;
+        if (e.palette.is_object()) pal = ArtPalette::FromJson(e.palette, &why);
+        pic = desc->Render(pal ? &*pal : nullptr, e.scale, &why);
+    }
+    if (pic) return std::move(*pic);
+    const std::string text = atlasName + "/" + e.name + ": " + why;
+    Log::Error("[Art] " + text);
+    failures.push_back(text);
+    return PlaceholderPicture(placeholder, {0, 0});
 }
 
 }  // namespace
@@ -207,7 +260,7 @@ ArtLibrary& ArtLibrary::Instance() {
 
 void ArtLibrary::Fail(std::string text) {
     Log::Error("[Art] " + text);
-    failures_.push_back(std::move(text));
+    failures_->push_back(std::move(text));
 }
 
 void ArtLibrary::Clear() {
@@ -215,7 +268,7 @@ void ArtLibrary::Clear() {
     puppets_.clear();
     partCache_.clear();
     spriteCache_.clear();
-    failures_.clear();
+    failures_->clear();
 }
 
 std::shared_ptr<const Sprite> ArtLibrary::MissingSprite() {
@@ -403,28 +456,28 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
     }
 
     for (const auto& [atlasName, entries] : catalog.atlases) {
-        std::vector<std::pair<std::string, ArtPicture>> pictures;
-        for (const ArtCatalog::Entry& e : entries) {
-            std::string why;
-            std::shared_ptr<const ArtSprite> desc;
-            if (e.sprite.is_string()) {
-                desc = Resources::Instance().Load<ArtSprite>(e.sprite.get<std::string>());
-                if (!desc) why = Quote(e.sprite.get<std::string>()) + " did not load";
-            } else {
-                desc = ArtSprite::Parse(e.sprite, &why);
-            }
-            std::optional<ArtPicture> pic;
-            if (desc) {
-                std::optional<ArtPalette> pal;
-                if (e.palette.is_object()) pal = ArtPalette::FromJson(e.palette, &why);
-                pic = desc->Render(pal ? &*pal : nullptr, e.scale, &why);
-            }
-            if (!pic) {
-                Fail(atlasName + "/" + e.name + ": " + why);
-                pic = PlaceholderPicture(authoredPlaceholder, {0, 0});
-            }
-            pictures.emplace_back(e.name, std::move(*pic));
+        const bool grouped =
+            !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const auto& e) {
+                return e.name.find('.') != std::string::npos;
+            });
+        if (grouped) {
+            auto pending = std::make_shared<PendingGroups>();
+            pending->atlasName = atlasName;
+            pending->placeholder = placeholder;
+            pending->failures = failures_;
+            for (const ArtCatalog::Entry& e : entries)
+                pending->groups[e.name.substr(0, e.name.find('.'))].push_back(e);
+            auto atlas = std::make_shared<SpriteAtlas>(atlasName);
+            atlas->SetResolver([pending](SpriteAtlas& a, std::string_view sprite) {
+                pending->Resolve(a, sprite);
+            });
+            atlases_[atlasName] = atlas;
+            continue;
         }
+        std::vector<std::pair<std::string, ArtPicture>> pictures;
+        for (const ArtCatalog::Entry& e : entries)
+            pictures.emplace_back(e.name,
+                                  PaintEntry(atlasName, e, authoredPlaceholder, *failures_));
         Pack(atlasName, pictures);
     }
 

@@ -104,7 +104,7 @@ class ArtLibrary {
     // Magenta and black squares: what a failed description shows. Always available.
     static std::shared_ptr<const Sprite> MissingSprite();
     // Every failure logged since the last Clear (tests, the asset checker).
-    const std::vector<std::string>& failures() const { return failures_; }
+    const std::vector<std::string>& failures() const { return *failures_; }
     void Clear();
 
   private:
@@ -116,7 +116,9 @@ class ArtLibrary {
     std::vector<std::shared_ptr<const Puppet>> puppets_;
     std::map<std::string, std::shared_ptr<const PartSprites>, std::less<>> partCache_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache_;
-    std::vector<std::string> failures_;
+    // Shared with the atlases that paint groups on request, which may outlive a Build.
+    std::shared_ptr<std::vector<std::string>> failures_ =
+        std::make_shared<std::vector<std::string>>();
 };
 
 // Packs pictures into one texture (rows of decreasing height, 2 transparent pixels between

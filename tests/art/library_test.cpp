@@ -166,3 +166,47 @@ TEST(ArtLibrary, ShippedCatalogNamesEveryFighterAndStage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sprites named "<group>.<name>" (a stage's layers) are painted a group at a time, when the
+// first of the group is asked for; each group gets a page of its own.
+TEST(ArtLibrary, GroupedAtlasesPaintAGroupWhenItIsFirstAskedFor) {
+    art_test::FixtureRoot root;
+    const nlohmann::json ring = {
+        {"shapes", {{{"shape", "ring"}, {"radius", 4}, {"width", 1}, {"fill", "#FFFFFF"}}}}};
+    const nlohmann::json json = {{"atlases",
+                                  {{"scenery",
+                                    {{"dawn.sky", {{"sprite", ring}}},
+                                     {"dawn.hills", {{"sprite", ring}, {"scale", 2}}},
+                                     {"dusk.sky", {{"sprite", ring}}},
+                                     {"dusk.broken", "no/such/description"}}}}}};
+    std::string why;
+    auto catalog = ArtCatalog::Parse(json, &why);
+    ASSERT_TRUE(catalog) << why;
+    ArtLibrary library;
+    LogCapture log;
+    library.Build(*catalog, false);
+    auto atlas = library.atlas("scenery");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->spriteCount(), 0u) << "nothing is painted before it is needed";
+    EXPECT_TRUE(library.failures().empty());
+
+    auto sky = atlas->GetSprite("dawn.sky");
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(atlas->SpriteNames(), (std::vector<std::string>{"dawn.hills", "dawn.sky"}));
+    EXPECT_EQ(atlas->GetSprite("dawn.hills")->texture(), sky->texture()) << "one page a group";
+    EXPECT_GT(atlas->GetSprite("dawn.hills")->rect().width, sky->rect().width);
+    EXPECT_FALSE(atlas->GetSprite("dawn.rain")) << "a name the group lacks";
+    EXPECT_FALSE(atlas->GetSprite("noon.sky")) << "a group the catalog lacks";
+
+    // The other group: its own page, and its damaged entry is the placeholder with one line.
+    ASSERT_TRUE(atlas->Contains("dusk.sky"));
+    EXPECT_NE(atlas->GetSprite("dusk.sky")->texture(), sky->texture());
+    EXPECT_TRUE(atlas->GetSprite("dusk.broken"));
+    ASSERT_EQ(library.failures().size(), 1u) << log.text();
+    EXPECT_NE(library.failures()[0].find("scenery/dusk.broken"), std::string::npos);
+    EXPECT_EQ(atlas->spriteCount(), 4u);
+}
+
+}  // namespace

@@ -75,6 +75,14 @@ bool SpriteAtlas::Remove(std::string_view spriteName) {
 
 std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {
     auto it = sprites_.find(spriteName);
+    if (it != sprites_.end()) return it->second;
+    if (!resolver_ || resolving_) return nullptr;
+    // Atlases live in shared_ptr<SpriteAtlas> (never const objects): making a sprite on
+    // request is a lookup's business.
+    resolving_ = true;
+    resolver_(const_cast<SpriteAtlas&>(*this), spriteName);
+    resolving_ = false;
+    it = sprites_.find(spriteName);
     return it == sprites_.end() ? nullptr : it->second;
 }
 

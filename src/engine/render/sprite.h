@@ -12,6 +12,7 @@
 // A texture keeps its pixels on the CPU; a render device uploads it on first use and again
 // whenever its version changes (SetImage), so art can be made before any device exists.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,9 +105,17 @@ class Sprite {
 };
 
 // Named sprites. Names are unique within an atlas; adding a name again replaces the sprite.
+//
+// An atlas may make sprites on request: when a name is not there, its resolver (if any) is asked
+// and may Add it, and others with it (a stage's layers, all painted when the stage first asks
+// for one). Names it does not know cost one call. SpriteNames and spriteCount tell what exists
+// so far.
 class SpriteAtlas {
   public:
+    using Resolver = std::function<void(SpriteAtlas& atlas, std::string_view spriteName)>;
+
     explicit SpriteAtlas(std::string name) : name_(std::move(name)) {}
+    void SetResolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
     const std::string& name() const { return name_; }
     void Add(std::shared_ptr<const Sprite> sprite);
@@ -115,9 +124,9 @@ class SpriteAtlas {
                                       std::shared_ptr<const Texture> texture, RectInt rect,
                                       Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     bool Remove(std::string_view spriteName);
-    // None when absent.
+    // None when absent (after asking the resolver).
     std::shared_ptr<const Sprite> GetSprite(std::string_view spriteName) const;
-    bool Contains(std::string_view spriteName) const { return sprites_.count(spriteName) > 0; }
+    bool Contains(std::string_view spriteName) const { return GetSprite(spriteName) != nullptr; }
     size_t spriteCount() const { return sprites_.size(); }
     // Names in sorted order.
     std::vector<std::string> SpriteNames() const;
@@ -125,6 +134,8 @@ class SpriteAtlas {
   private:
     std::string name_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    Resolver resolver_;
+    mutable bool resolving_ = false;
 };
 
 // The atlases of the running game, by name. Game thread only.
