@@ -126,7 +126,31 @@ void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
 void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     BlendRowAlphaSimd<true>(dst, src, n, tint);
 }
+
+// Additive: colour × alpha added with saturation, the target's alpha kept; as Put<Additive>.
+void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+        auto half = [&](__m128i s16) {
+            __m128i al = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            al = _mm_shufflehi_epi16(al, _MM_SHUFFLE(3, 3, 3, 3));
+            return Div255x8(_mm_mullo_epi16(_mm_and_si128(s16, rgbMask), al));
+        };
+        const __m128i add =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, add));
+    }
+    for (; i < n; ++i) Put<BlendMode::Additive>(dst[i], src[i]);
+}
 #else
+void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
+    for (int i = 0; i < n; ++i) Put<BlendMode::Additive>(dst[i], src[i]);
+}
 void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
     for (int i = 0; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
 }
@@ -165,6 +189,20 @@ void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
                 BlendRowAlphaTinted(d + i, gathered, m, tint);
             else
                 BlendRowAlpha(d + i, gathered, m);
+        }
+        return;
+    }
+    if constexpr (B == BlendMode::Additive && !Tint) {
+        if (!cols) {
+            BlendRowAdd(d, src, n);
+            return;
+        }
+        constexpr int kChunk = 256;
+        Rgba8 gathered[kChunk];
+        for (int i = 0; i < n; i += kChunk) {
+            const int m = std::min(kChunk, n - i);
+            for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
+            BlendRowAdd(d + i, gathered, m);
         }
         return;
     }
