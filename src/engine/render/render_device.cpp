@@ -248,7 +248,9 @@ class HeadlessDevice final : public SoftwareDevice {
     void EndFrame() override {}
 };
 
-// Frames a window's frame rate when nothing else does (no vsync).
+// Holds a window to its frame rate when nothing else does (no vsync). It sleeps and never spins:
+// waking up to a millisecond late costs nothing, while spinning on the clock for the last
+// milliseconds cost a tenth of a core.
 class FramePacer {
   public:
     void Reset() { last_ = SDL_GetPerformanceCounter(); }
@@ -257,13 +259,8 @@ class FramePacer {
         if (rate <= 0) return 0;
         const Uint64 start = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        const double frame = 1.0 / rate;
-        for (;;) {
-            const double elapsed = (SDL_GetPerformanceCounter() - last_) / freq;
-            if (elapsed >= frame) break;
-            const double left = frame - elapsed;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-        }
+        const double left = 1.0 / rate - static_cast<double>(start - last_) / freq;
+        if (left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         last_ = SDL_GetPerformanceCounter();
         return static_cast<double>(last_ - start) / freq;
     }
@@ -395,20 +392,27 @@ class SoftwareWindowDevice final : public SoftwareDevice {
                 designWidth() - 1,
                 static_cast<int>((x + 0.5f) * designWidth() / static_cast<float>(box.width)));
         const Uint32 alpha = f->Amask;
+        const unsigned rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+        const bool same = box.width == designWidth();
         for (int y = 0; y < box.height; ++y) {
             const int sy = std::min(
                 designHeight() - 1,
                 static_cast<int>((y + 0.5f) * designHeight() / static_cast<float>(box.height)));
-            const Rgba8* src = frame().Row(sy);
+            const Uint32* src = reinterpret_cast<const Uint32*>(frame().Row(sy));
             Uint32* dst =
                 reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) +
                                           static_cast<ptrdiff_t>(box.y + y) * out->pitch) +
                 box.x;
-            const bool same = box.width == designWidth();
-            for (int x = 0; x < box.width; ++x) {
-                const Rgba8 p = same ? src[x] : src[columns_[static_cast<size_t>(x)]];
-                dst[x] = (Uint32{p.r} << f->Rshift) | (Uint32{p.g} << f->Gshift) |
-                         (Uint32{p.b} << f->Bshift) | alpha;
+            // Our pixels are R, G, B, A bytes: a little-endian word with red lowest.
+            auto convert = [=](Uint32 p) {
+                return ((p & 0xFFu) << rs) | (((p >> 8) & 0xFFu) << gs) |
+                       (((p >> 16) & 0xFFu) << bs) | alpha;
+            };
+            if (same) {
+                for (int x = 0; x < box.width; ++x) dst[x] = convert(src[x]);  // vectorises
+            } else {
+                for (int x = 0; x < box.width; ++x)
+                    dst[x] = convert(src[columns_[static_cast<size_t>(x)]]);
             }
         }
         if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
