@@ -167,43 +167,37 @@ inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
 
 // One row of a rectangle: target pixels d[0..n), texels src[cols[i]] (or src[i] when cols is
 // null: an unscaled, unmirrored copy).
+// Hands `row` runs of source texels side by side: the row itself when unscaled (cols null),
+// else the texels cols names gathered a chunk at a time (scaled or mirrored).
+template <class RowFn>
+void Gathered(Rgba8* d, const Rgba8* src, const int* cols, int n, RowFn row) {
+    if (!cols) {
+        row(d, src, n);
+        return;
+    }
+    constexpr int kChunk = 256;
+    Rgba8 gathered[kChunk];
+    for (int i = 0; i < n; i += kChunk) {
+        const int m = std::min(kChunk, n - i);
+        for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
+        row(d + i, gathered, m);
+    }
+}
+
 template <BlendMode B, bool Tint>
 void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
     const bool alphaOnly = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if constexpr (B == BlendMode::Alpha) {
-        if (!cols && !Tint) {
-            BlendRowAlpha(d, src, n);
-            return;
-        }
-        if (!cols) {
-            BlendRowAlphaTinted(d, src, n, tint);
-            return;
-        }
-        // Scaled or mirrored: the texels a chunk at a time, then the chunk blended.
-        constexpr int kChunk = 256;
-        Rgba8 gathered[kChunk];
-        for (int i = 0; i < n; i += kChunk) {
-            const int m = std::min(kChunk, n - i);
-            for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
+        Gathered(d, src, cols, n, [&](Rgba8* dd, const Rgba8* ss, int m) {
             if constexpr (Tint)
-                BlendRowAlphaTinted(d + i, gathered, m, tint);
+                BlendRowAlphaTinted(dd, ss, m, tint);
             else
-                BlendRowAlpha(d + i, gathered, m);
-        }
+                BlendRowAlpha(dd, ss, m);
+        });
         return;
     }
     if constexpr (B == BlendMode::Additive && !Tint) {
-        if (!cols) {
-            BlendRowAdd(d, src, n);
-            return;
-        }
-        constexpr int kChunk = 256;
-        Rgba8 gathered[kChunk];
-        for (int i = 0; i < n; i += kChunk) {
-            const int m = std::min(kChunk, n - i);
-            for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
-            BlendRowAdd(d + i, gathered, m);
-        }
+        Gathered(d, src, cols, n, BlendRowAdd);
         return;
     }
     if (cols) {
@@ -219,6 +213,22 @@ void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
         if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
         Put<B>(d[i], s);
     }
+}
+
+// The instance for blend mode `b` of a function templated on it: Table::For<B>().
+template <class Table>
+auto ByBlend(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return Table::template For<BlendMode::Opaque>();
+        case BlendMode::Additive:
+            return Table::template For<BlendMode::Additive>();
+        case BlendMode::Multiply:
+            return Table::template For<BlendMode::Multiply>();
+        case BlendMode::Alpha:
+            break;
+    }
+    return Table::template For<BlendMode::Alpha>();
 }
 
 // One row of a smoothly scaled rectangle: each target pixel mixes the four texels around its
@@ -247,18 +257,15 @@ using LinearFn = void (*)(Rgba8*, const Rgba8*, const Rgba8*, const int*, const 
                           int, int, Rgba8);
 
 template <bool Tint>
-LinearFn PickLinear(BlendMode b) {
-    switch (b) {
-        case BlendMode::Opaque:
-            return SpanLinear<BlendMode::Opaque, Tint>;
-        case BlendMode::Additive:
-            return SpanLinear<BlendMode::Additive, Tint>;
-        case BlendMode::Multiply:
-            return SpanLinear<BlendMode::Multiply, Tint>;
-        case BlendMode::Alpha:
-            break;
+struct LinearTable {
+    template <BlendMode B>
+    static LinearFn For() {
+        return SpanLinear<B, Tint>;
     }
-    return SpanLinear<BlendMode::Alpha, Tint>;
+};
+template <bool Tint>
+LinearFn PickLinear(BlendMode b) {
+    return ByBlend<LinearTable<Tint>>(b);
 }
 
 template <BlendMode B>
@@ -278,32 +285,25 @@ using SpanFn = void (*)(Rgba8*, const Rgba8*, const int*, int, Rgba8);
 using FillFn = void (*)(Rgba8*, int, Rgba8);
 
 template <bool Tint>
-SpanFn PickSpan(BlendMode b) {
-    switch (b) {
-        case BlendMode::Opaque:
-            return Span<BlendMode::Opaque, Tint>;
-        case BlendMode::Additive:
-            return Span<BlendMode::Additive, Tint>;
-        case BlendMode::Multiply:
-            return Span<BlendMode::Multiply, Tint>;
-        case BlendMode::Alpha:
-            break;
+struct SpanTable {
+    template <BlendMode B>
+    static SpanFn For() {
+        return Span<B, Tint>;
     }
-    return Span<BlendMode::Alpha, Tint>;
+};
+template <bool Tint>
+SpanFn PickSpan(BlendMode b) {
+    return ByBlend<SpanTable<Tint>>(b);
 }
 
-FillFn PickFill(BlendMode b) {
-    switch (b) {
-        case BlendMode::Opaque:
-            return FillSpan<BlendMode::Opaque>;
-        case BlendMode::Additive:
-            return FillSpan<BlendMode::Additive>;
-        case BlendMode::Multiply:
-            return FillSpan<BlendMode::Multiply>;
-        case BlendMode::Alpha:
-            break;
+struct FillTable {
+    template <BlendMode B>
+    static FillFn For() {
+        return FillSpan<B>;
     }
-    return FillSpan<BlendMode::Alpha>;
+};
+FillFn PickFill(BlendMode b) {
+    return ByBlend<FillTable>(b);
 }
 
 // One row of a triangle: weights, texture coordinates and their steps at the first pixel.
@@ -374,18 +374,14 @@ TriRowFn PickTriRowFor(bool textured, bool uniform, bool tint) {
     return tint ? TriSpan<B, true, true, true> : TriSpan<B, true, true, false>;
 }
 
-TriRowFn PickTriRow(BlendMode b, bool textured, bool uniform, bool tint) {
-    switch (b) {
-        case BlendMode::Opaque:
-            return PickTriRowFor<BlendMode::Opaque>(textured, uniform, tint);
-        case BlendMode::Additive:
-            return PickTriRowFor<BlendMode::Additive>(textured, uniform, tint);
-        case BlendMode::Multiply:
-            return PickTriRowFor<BlendMode::Multiply>(textured, uniform, tint);
-        case BlendMode::Alpha:
-            break;
+struct TriTable {
+    template <BlendMode B>
+    static TriRowFn (*For())(bool, bool, bool) {
+        return PickTriRowFor<B>;
     }
-    return PickTriRowFor<BlendMode::Alpha>(textured, uniform, tint);
+};
+TriRowFn PickTriRow(BlendMode b, bool textured, bool uniform, bool tint) {
+    return ByBlend<TriTable>(b)(textured, uniform, tint);
 }
 
 constexpr Rgba8 kWhite{255, 255, 255, 255};
