@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/battle_command.h"
+#include "app/game_command.h"
 #include "app/media.h"
 #include "app/options.h"
 #include "app/sound_output.h"
 #include "art/art_library.h"
+#include "battle/hud_input.h"
 #include "common/build_settings.h"
 #include "common/game_config.h"
 #include "common/game_controls.h"
@@ -31,6 +33,7 @@
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
+#include "ui/menu_controls.h"
 
 namespace auraduel::app {
 namespace fs = std::filesystem;
@@ -104,7 +107,9 @@ App::App(Settings settings)
     runtime_->SetFixedStep(kFrameStep);
     runtime_->clock().targetFrameRate = 45;
     input_->RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    input_->RegisterButton(kPauseButton);
     runtime_->AddSystem(pump_.get());
+    menu_ = std::make_unique<MenuInput>(*runtime_);
     InputManager::SetInputService(input_.get());
     if (settings.media) {
         Media::Settings ms;
@@ -120,8 +125,10 @@ App::App(Settings settings)
 App::~App() {
     if (InputManager::GetInputService() == input_.get()) InputManager::SetInputService(nullptr);
     runtime_->RemoveSystem(pump_.get());
-    // The media's systems leave the runtime before it goes; the scenes' objects go with it.
+    // The media's systems leave the runtime before it goes; the scenes' objects go with it. The
+    // menus' controls outlive the window events that reach them.
     media_.reset();
+    menu_.reset();
     runtime_.reset();
 }
 
@@ -165,18 +172,28 @@ int Main(int argc, char** argv) {
         return 0;
     }
 
-    // A bare start plays a versus match in a window; without a display it shows the demo match
-    // headless. --battle opens a window too unless --headless says otherwise.
+    // A bare start opens the game on its main menu in a window; without a display it shows the
+    // demo match headless. The game and --battle open a window unless --headless says otherwise.
     bool window = false;
-    if (!o.headless && !o.dumpSave && (o.battle || args.empty())) {
+    if (!o.headless && !o.dumpSave) {
         if (DisplayAvailable()) {
             window = true;
-            o.battle = true;
         } else if (args.empty()) {
             std::cout << "No display found: playing the demo match headless.\n";
             o.battle = o.demo = true;
         } else {
             std::cout << "No display found: running headless.\n";
+        }
+    }
+    const bool gameRun = !o.battle && !o.dumpSave;
+    // A UI script is read and checked before anything is built: a bad one costs nothing.
+    std::optional<std::vector<UiScriptCommand>> script;
+    if (gameRun && !o.uiScript.empty()) {
+        std::string why;
+        script = LoadUiScript(o.uiScript, why);
+        if (!script) {
+            std::cerr << "auraduel: " << why << "\n";
+            return 1;
         }
     }
 
@@ -207,35 +224,27 @@ int Main(int argc, char** argv) {
         // The window, UI, tweens and sound exist before boot, so that everything built later
         // finds them. Screenshots need the picture even headless.
         App::Settings as;
-        as.media = o.battle && !o.dumpSave && (window || !o.screenshots.empty());
+        // The game always has its picture (the screens lay out and take pointers on it), headless
+        // too; a battle run only for a window or screenshots.
+        as.media = gameRun || (o.battle && !o.dumpSave && (window || !o.screenshots.empty()));
         as.window = window;
         as.sound = window;
         as.screenshots = o.screenshots;
         App app(std::move(as));
 
-        // --frames counts the battle's own frames in a battle run, not the boot's.
-        const std::optional<int64_t> bootLimit = o.frames && !o.battle ? o.frames : std::nullopt;
-        const std::optional<int64_t> booted = app.Boot(bootLimit);
-        const bool stoppedByFrames = !booted && bootLimit && *bootLimit <= kBootFrameLimit;
-        if (!booted && !stoppedByFrames) {
-            std::cerr << "auraduel: boot did not finish\n";
-            exitCode = 1;
-        } else if (o.battle && !o.dumpSave) {
-            exitCode = RunBattleCommand(app, o, std::cout, std::cerr);
-        } else if (o.dumpSave) {
-            std::cout << DataManager::I()->saveData.ToJson() << "\n";
+        if (gameRun) {
+            exitCode = RunGameCommand(app, o, std::move(script), std::cout, std::cerr);
         } else {
-            int64_t frames = booted ? *booted : *bootLimit;
-            while (o.frames && frames < *o.frames) {
-                app.runtime().Step();
-                ++frames;
+            // --frames counts the battle's own frames in a battle run, not the boot's.
+            const std::optional<int64_t> booted = app.Boot(std::nullopt);
+            if (!booted) {
+                std::cerr << "auraduel: boot did not finish\n";
+                exitCode = 1;
+            } else if (o.dumpSave) {
+                std::cout << DataManager::I()->saveData.ToJson() << "\n";
+            } else {
+                exitCode = RunBattleCommand(app, o, std::cout, std::cerr);
             }
-            const auto& warriors = ConfigDataManager::configWarrior;
-            const auto& maps = ConfigDataManager::configBattleMap;
-            std::cout << "booted frames=" << frames
-                      << " fighters=" << (warriors ? warriors->records.size() : 0)
-                      << " stages=" << (maps ? maps->records.size() : 0)
-                      << " money=" << DataManager::I()->money() << "\n";
         }
     }
     engine::Prefs::Instance().Save();

@@ -1,8 +1,8 @@
 #pragma once
 // The program: it owns, for the whole run, the runtime at the fixed 1/45 s step, the player's
-// input service (sampled at the start of every frame), and, when there is a picture to show,
-// the media (media.h). All of it is built before boot and lives until the program quits; a
-// command (a battle today, the menus and battles of the whole game next) runs on top of it.
+// input service and the menus' controls (sampled at the start of every frame), and, when there
+// is a picture to show, the media (media.h). All of it is built before boot and lives until the
+// program quits; a command (the whole game, or one battle) runs on top of it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +15,10 @@ class InputPump;
 class InputService;
 class Runtime;
 }  // namespace engine
+
+namespace auraduel {
+class MenuInput;
+}
 
 namespace auraduel::app {
 
@@ -39,6 +43,8 @@ class App {
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::InputService& input() { return *input_; }
+    // The menus' controls (ui/menu_controls.h), sampled every frame like the player's input.
+    MenuInput& menu() { return *menu_; }
     // None when the run shows no picture.
     Media* media() { return media_.get(); }
 
@@ -51,6 +57,7 @@ class App {
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputService> input_;
     std::unique_ptr<engine::InputPump> pump_;
+    std::unique_ptr<MenuInput> menu_;
     std::unique_ptr<Media> media_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/input/touch_controls_source.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/ui_system.h"
+#include "ui/menu_controls.h"
 
 namespace auraduel::app {
 
@@ -32,6 +33,14 @@ void InputDevices::Attach(engine::InputService& input) {
     keys_ = &keys;
     touch_ = &touch;
     UpdateScreenMapping();
+}
+
+void InputDevices::AttachMenu(engine::InputService& menu) {
+    if (menuAttached_) return;
+    menuAttached_ = true;
+    bridge_->AddSink(&menu.AddSource<engine::KeyboardSource>(MenuControls::kKeyBindings));
+    bridge_->AddSink(&menu.AddSource<engine::GamepadSource>(MenuControls::kPadBindings,
+                                                            MenuControls::StickOptions()));
 }
 
 void InputDevices::Handle(const void* sdlEvent) {

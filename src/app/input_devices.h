@@ -27,6 +27,9 @@ class InputDevices {
     // Feeds `input` from the keyboard (with the pause key), the pads and the on-screen controls
     // from now on. Once per run.
     void Attach(engine::InputService& input);
+    // Feeds the menus' controls (`menu`, ui/menu_controls.h) from the keyboard and the pads,
+    // beside the battle's. Once per run.
+    void AttachMenu(engine::InputService& menu);
     const engine::KeyboardSource* keyboard() const { return keys_; }
     engine::TouchControlsSource* touchControls() const { return touch_; }
 
@@ -40,6 +43,7 @@ class InputDevices {
     std::unique_ptr<engine::SdlInputBridge> bridge_;
     engine::KeyboardSource* keys_ = nullptr;
     engine::TouchControlsSource* touch_ = nullptr;
+    bool menuAttached_ = false;
 };
 
 }  // namespace auraduel::app

@@ -16,6 +16,10 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
     return "Usage: auraduel [options]\n"
            "\n"
+           "Without --battle the game starts on its main menu (in a window when there is a\n"
+           "display; a bare start without one plays the demo match headless). A game run that\n"
+           "ends prints: screen=VIEW scene=SCENE frames=N\n"
+           "\n"
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"
            "  --headless        no window and no sound; fixed time step of 1/45 s\n"
@@ -26,6 +30,12 @@ std::string UsageText() {
            "  --assets DIR      asset folder (default: the installed or source assets)\n"
            "  --dump-save       print the stored progress as JSON and exit\n"
            "\n"
+           "  --ui-script FILE  play the game through its screens by a UI script, headless\n"
+           "                    or in a window (docs/screens.md); ends when the script does\n"
+           "  --screenshot F:P  save frame F as the PNG file P (repeatable; in a --battle run\n"
+           "                    F counts the battle's frames)\n"
+           "  --demo            the demo autopilot plays the player's side of every battle\n"
+           "\n"
            "  --battle          play one match (in a window when there is a display) and\n"
            "                    print its result line:\n"
            "                    winner=player|computer|none frames=N player_hp=H/MAX\n"
@@ -35,16 +45,17 @@ std::string UsageText() {
            "  --map ID          the stage (default 1)\n"
            "  --mode M          versus (default) or training (no damage, idle opponent)\n"
            "  --ai N            the computer's AI level, 0 to 4 (default 2)\n"
-           "  --demo            the demo autopilot plays the player's side\n"
            "  --input FILE      an input script plays the player's side (docs/input.md)\n"
-           "  --screenshot F:P  save battle frame F as the PNG file P (repeatable)\n"
            "  --perf-log FILE   write each battle frame's time, draw calls, sprites and\n"
            "                    memory to FILE (CSV), e.g. to attach to a bug report\n"
            "\n"
-           "In a window: arrows or WASD fly, J attack, K block, L charge, U ki, I special,\n"
-           "Space counter, O transform, Escape pause; F11 or Alt+Enter fullscreen;\n"
-           "F1 the controls, F3 the performance overlay.\n"
-           "A game controller and the on-screen controls (mouse or touch) work too.\n";
+           "Menus: the mouse or a finger; arrows or WASD move between buttons, Enter or\n"
+           "Space presses, Escape goes back (asks to quit on the main menu); a pad's D-pad,\n"
+           "A and B likewise.\n"
+           "Battles: arrows or WASD fly, J attack, K block, L charge, U ki, I special,\n"
+           "Space counter, O transform, Escape pause; F1 the controls, F3 the performance\n"
+           "overlay; F11 or Alt+Enter fullscreen. A game controller and the on-screen\n"
+           "controls (mouse or touch) work too.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -129,18 +140,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.inputFile)) return r;
         } else if (a == "--perf-log") {
             if (!value(o.perfLog)) return r;
+        } else if (a == "--ui-script") {
+            if (!value(o.uiScript)) return r;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
     const bool battleOnly = o.playerId || o.enemyId || o.mapId || o.aiLevel || o.training ||
-                            o.demo || !o.inputFile.empty() || !o.screenshots.empty() ||
-                            !o.perfLog.empty();
+                            !o.inputFile.empty() || !o.perfLog.empty();
     if (battleOnly && !o.battle) {
-        r.error =
-            "--player, --enemy, --map, --mode, --ai, --demo, --input, --screenshot and "
-            "--perf-log need --battle";
+        r.error = "--player, --enemy, --map, --mode, --ai, --input and --perf-log need --battle";
+    } else if (o.battle && !o.uiScript.empty()) {
+        r.error = "--ui-script plays the game through its screens; it does not go with --battle";
     } else if (o.demo && !o.inputFile.empty()) {
         r.error = "--demo and --input both play the player's side; choose one";
     }

@@ -28,10 +28,14 @@ struct Options {
     std::optional<int> aiLevel;   // --ai 0..4
     bool demo = false;            // --demo: the autopilot plays the player's side
     std::string inputFile;        // --input FILE: an input script plays the player's side
-    // --screenshot FRAME:PATH (repeatable): battle frame (from 1) and the PNG to write.
+    // --screenshot FRAME:PATH (repeatable): frame (from 1; a battle's own frames in a --battle
+    // run) and the PNG to write.
     std::vector<std::pair<int64_t, std::string>> screenshots;
     // --perf-log FILE: one CSV line per battle frame (time, draw calls, sprites, memory).
     std::string perfLog;
+
+    // --ui-script FILE: a UI script plays the game through its screens (docs/screens.md).
+    std::string uiScript;
 };
 
 struct ParseResult {

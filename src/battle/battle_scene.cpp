@@ -54,9 +54,17 @@ void RegisterBattleScene(engine::SceneManager& scenes, BattleScreens* screens) {
                     [screens](engine::Scene& scene) { BuildBattleScene(scene, screens); });
 }
 
+std::string CheckFighterSetup(int warriorId) {
+    return CheckFighter("fighter", warriorId);
+}
+
 std::string CheckBattleSetup(int playerId, int npcId, int mapId) {
     if (std::string e = CheckFighter("player", playerId); !e.empty()) return e;
     if (std::string e = CheckFighter("computer", npcId); !e.empty()) return e;
+    return CheckStageSetup(mapId);
+}
+
+std::string CheckStageSetup(int mapId) {
     const auto& maps = ConfigDataManager::configBattleMap;
     if (!maps) return "the stage table is not loaded";
     const ConfigBattleMapRecord* map = maps->GetRecord(mapId);

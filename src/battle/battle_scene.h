@@ -25,5 +25,9 @@ void RegisterBattleScene(engine::SceneManager& scenes, BattleScreens* screens = 
 // player; empty when it can. Needs the fighter and stage tables loaded; looks up the fighters'
 // tuning assets and the stage template, and the shared fighter and settings templates.
 std::string CheckBattleSetup(int playerId, int npcId, int mapId);
+// The same for one side or the stage alone (the selection screens mark what cannot be played):
+// empty when the fighter (or stage) has everything a battle needs.
+std::string CheckFighterSetup(int warriorId);
+std::string CheckStageSetup(int mapId);
 
 }  // namespace auraduel

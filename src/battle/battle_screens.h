@@ -13,6 +13,9 @@ class BattleScreens {
     virtual ~BattleScreens() = default;
     // The pause button was pressed: the pause screen walks in (and pauses the battle).
     virtual void ShowPauseScreen() = 0;
+    // The pause screen is asked for or on show, or closed in this very frame (the key press
+    // that resumed the battle must not pause it again).
+    virtual bool IsPauseScreenUp() const = 0;
     // The closing sequence of a decided match is over: the reward screen walks in.
     virtual void ShowRewardScreen() = 0;
 };

@@ -14,6 +14,7 @@
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
 #include "fighter/input_manager.h"
+#include "services/audio_manager.h"
 
 namespace auraduel {
 
@@ -149,10 +150,14 @@ void InGameGUI::ExcuteLoseFX() {
 // --- End of the match ------------------------------------------------------------------------
 
 void InGameGUI::ActEndFight(bool isPlayerWin) {
+    Hide(pauseBtn);
+    // One end per battle: a second dying fighter in the same exchange does not start a second
+    // sequence (and a second reward screen).
+    if (endSequenceStarted_) return;
     startShowDeadOne = false;
     isShowReward = false;
-    Hide(pauseBtn);
     if (!gameObject().activeInHierarchy()) return;
+    endSequenceStarted_ = true;
     if (isPlayerWin) {
         StartCoroutine(ActPlayerWin(), "ActPlayerWin");
     } else {
@@ -199,6 +204,13 @@ engine::Routine InGameGUI::EndFightSequence(bool isPlayerWin) {
 void InGameGUI::OnPause() {
     InGameManager* m = manager.get();
     if (m && m->screens) {
+        // Never over a decided battle, never a second pause screen over the first.
+        if (m->isBattleEnd || m->screens->IsPauseScreenUp()) return;
+        if (AudioManager* audio = AudioManager::Existing()) audio->PlaySound(MenuSoundIndex::CLICK);
+        // Frozen at once rather than when the screen has walked in a few frames later, so that
+        // nothing can happen to the fighters in between.
+        isPaused = true;
+        m->PauseGame(true);
         m->screens->ShowPauseScreen();
         return;
     }

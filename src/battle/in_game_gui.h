@@ -108,6 +108,7 @@ class InGameGUI : public SingletonMono<InGameGUI> {
 
     Look look1_, look2_;
     int pauseListener_ = 0;
+    bool endSequenceStarted_ = false;
 };
 
 }  // namespace auraduel

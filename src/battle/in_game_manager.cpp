@@ -18,6 +18,7 @@
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
+#include "services/global_gui.h"
 
 namespace auraduel {
 
@@ -230,8 +231,10 @@ engine::Routine InGameManager::StartFight() {
     npcP2->PlayAnimation(AnimationIndex::PREPARE);
     co_await until(0.5);
 
-    // The loading overlay fades out here once the boot scene carries it; a battle started from
-    // the command line has none.
+    // The battle cover fades out (a battle started from the command line has none).
+    if (GlobalGUI* covers = GlobalGUI::Existing()) {
+        if (LoadBattle* cover = covers->loadBattle.get()) cover->HideLoadBattle();
+    }
     co_await until(1.5);
 
     playerP1->PlayAnimation(AnimationIndex::INTRO);
@@ -260,8 +263,14 @@ void InGameManager::BattleEnd(bool isWin) {
 }
 
 void InGameManager::ChangeScene() {
-    // The menu overlay would fade in first; without the boot scene's overlays the transit scene
-    // is loaded directly when this program has one.
+    if (GlobalGUI* covers = GlobalGUI::Existing()) {
+        if (LoadMainMenu* cover = covers->loadMainMenu.get()) {
+            cover->ShowBackground(SceneIndex::EmptyScene);
+            return;
+        }
+    }
+    // Without the boot scene's covers the transit scene is loaded directly when this program
+    // has one.
     engine::SceneManager& scenes = runtime().scenes();
     if (scenes.HasScene(SceneIndex::EmptyScene)) {
         scenes.LoadSceneAsync(SceneIndex::EmptyScene);

@@ -67,13 +67,14 @@ class InGameManager : public SingletonMono<InGameManager>, public BattleHost {
     // On a fault the fighter field stays none and setupError says why.
     void CreatePlayer();
     void CreateNPC();
-    // The opening: PREPARE, the loading overlay's exit, INTRO, the ready and fight banners, then
+    // The opening: PREPARE, the battle cover's exit, INTRO, the ready and fight banners, then
     // OnStartFight on both fighters, 4.5 s after it began.
     engine::Routine StartFight();
 
     // The win (true) or lose banner; the battle is over from here on.
     void BattleEnd(bool isWin) override;
-    // Leaves the battle through the transit scene.
+    // Leaves the battle through the transit scene, behind the menu cover (the caller has set
+    // the way back with GameManager::ClearToMenu).
     void ChangeScene();
     // Kills the computer fighter through its HP (a debug control).
     void SetEnemyDead();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,10 +21,9 @@ void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
     ++initCalls;
     // Sound is on unless the save says otherwise (a fighter built without the services).
     const DataManager* data = DataManager::Existing();
+    // Only this fighter goes quiet: the device's effect category is shared with the menu
+    // sounds, which follow the setting on every play and must not stay muted after a battle.
     isMute = data && !data->IsSoundOn();
-    if (engine::AudioDevice* device = engine::AudioDevice::Current()) {
-        device->SetCategoryMuted(engine::AudioCategory::Sfx, isMute);
-    }
     if (isMute) return;
     if (manager_) engine::Destroy(manager_.get());
     sounds.clear();

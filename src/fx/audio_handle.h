@@ -3,10 +3,10 @@
 // asset, played, stopped, faded, paused and resumed by SoundIndex.
 //
 // InitAudio reads the "SoundOn" setting once: with sound effects off the handle makes no
-// sources and stays silent for the whole battle, even if the setting changes later. It also
-// puts the setting on the audio device's sound-effect mute, so every other effect sound of the
-// battle follows it. The sources hang on "<fighter name>_sound_manager" at the scene root, one
-// child "sound_<i>" per record; the handle removes that object when it goes.
+// sources and stays silent for the whole battle, even if the setting changes later. The audio
+// device's mutes are left alone (the battle's effects ask InGameManager::isMute, the menu
+// sounds ask the setting). The sources hang on "<fighter name>_sound_manager" at the scene
+// root, one child "sound_<i>" per record; the handle removes that object when it goes.
 //
 // The counters below record what was asked (also while muted nothing is counted), for tests
 // and the debug overlay; they allocate nothing.

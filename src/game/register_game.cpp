@@ -31,6 +31,7 @@
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
 #include "skills/skill_states.h"
+#include "ui/game_scenes.h"
 
 namespace auraduel {
 
@@ -78,6 +79,7 @@ void RegisterGame() {
     RegisterSkillStates();
     RegisterBattleDataComponents();
     RegisterHudComponents();
+    RegisterUiComponents();
     RegisterFrameOrder();
 }
 

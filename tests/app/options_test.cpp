@@ -34,7 +34,7 @@ TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
     EXPECT_FALSE(ParseOptions({}).options.frames.has_value());
 }
 
-TEST(OptionsTest, ScreenshotsTakeFrameAndPathAndNeedABattle) {
+TEST(OptionsTest, ScreenshotsTakeFrameAndPathInEveryRun) {
     const auto ok =
         ParseOptions({"--battle", "--screenshot", "10:a.png", "--screenshot", "200:b/c.png"});
     ASSERT_TRUE(ok.error.empty()) << ok.error;
@@ -46,7 +46,10 @@ TEST(OptionsTest, ScreenshotsTakeFrameAndPathAndNeedABattle) {
                   std::string::npos)
             << bad;
     }
-    EXPECT_NE(ParseOptions({"--screenshot", "10:a.png"}).error.find("need --battle"),
+    EXPECT_TRUE(ParseOptions({"--screenshot", "10:a.png"}).error.empty());
+    EXPECT_TRUE(ParseOptions({"--headless", "--ui-script", "s.txt", "--demo"}).error.empty());
+    EXPECT_NE(ParseOptions({"--player", "1"}).error.find("need --battle"), std::string::npos);
+    EXPECT_NE(ParseOptions({"--battle", "--ui-script", "s.txt"}).error.find("does not go with"),
               std::string::npos);
 }
 

@@ -55,7 +55,7 @@ TEST_F(BattleCommandTest, ParsesTheBattleOptions) {
         {{"--battle", "--player", "ryvan"}, "whole number"},
         {{"--battle", "--mode", "story"}, "versus or training"},
         {{"--battle", "--map"}, "needs a value"},
-        {{"--demo"}, "need --battle"},
+        {{"--mode", "training"}, "need --battle"},
         {{"--battle", "--demo", "--input", "f.txt"}, "choose one"},
     };
     for (const auto& [args, expected] : bad) {

@@ -23,6 +23,16 @@ inline constexpr double kStep = 1.0 / 45.0;
 // Frames of the opening at 1/45 s: the first frame at or past 4.5 s after it began.
 inline constexpr int kOpeningFrames = 203;
 
+// Forgets the six game tables, so the next test loads its own.
+inline void ClearGameTables() {
+    ConfigDataManager::configBattleMap.reset();
+    ConfigDataManager::configGameMode.reset();
+    ConfigDataManager::configWarriorPower.reset();
+    ConfigDataManager::configWarrior.reset();
+    ConfigDataManager::configChallenges.reset();
+    ConfigDataManager::configBoss.reset();
+}
+
 class BattleTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,14 +50,7 @@ class BattleTest : public ::testing::Test {
         engine::Resources::Instance().UnloadAll();
     }
 
-    static void ClearTables() {
-        ConfigDataManager::configBattleMap.reset();
-        ConfigDataManager::configGameMode.reset();
-        ConfigDataManager::configWarriorPower.reset();
-        ConfigDataManager::configWarrior.reset();
-        ConfigDataManager::configChallenges.reset();
-        ConfigDataManager::configBoss.reset();
-    }
+    static void ClearTables() { ClearGameTables(); }
 
     // Starts a battle; fails the test when it cannot begin.
     BattleRunner& Start(BattleRunner::Settings s) {

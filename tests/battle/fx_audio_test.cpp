@@ -146,7 +146,9 @@ TEST(FxAudio, SoundOffAtTheStartKeepsTheHandleSilentForTheWholeBattle) {
     EXPECT_TRUE(a.f.audio->isMute);
     EXPECT_TRUE(a.f.audio->sounds.empty());
     EXPECT_EQ(a.f.audio->soundManager(), nullptr);
-    EXPECT_TRUE(a.device.IsCategoryMuted(engine::AudioCategory::Sfx));
+    // Only this battle's fighter sounds: the device's effect category (menu sounds share it)
+    // is not muted.
+    EXPECT_FALSE(a.device.IsCategoryMuted(engine::AudioCategory::Sfx));
     DataManager::I()->SetIsSoundOn(true);
     a.f.audio->PlaySound(SoundIndex::JUMP);
     a.f.audio->PauseSound(SoundIndex::JUMP);
@@ -154,10 +156,6 @@ TEST(FxAudio, SoundOffAtTheStartKeepsTheHandleSilentForTheWholeBattle) {
     EXPECT_TRUE(a.f.audio->sounds.empty());
     EXPECT_EQ(a.f.audio->PlayCount(SoundIndex::JUMP), 0);
     EXPECT_FALSE(a.f.audio->paused);
-    // With sound on, the device's effect mute is lifted again.
-    BareFighter g;
-    g.audio->InitAudio(a.list);
-    EXPECT_FALSE(a.device.IsCategoryMuted(engine::AudioCategory::Sfx));
 }
 
 TEST(FxAudio, PlayingAndStoppingAllocatesNothingOnceWarm) {

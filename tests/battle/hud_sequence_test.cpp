@@ -138,21 +138,35 @@ struct ScreensProbe : BattleScreens {
     int pauseShown = 0;
     int rewardShown = 0;
     void ShowPauseScreen() override { ++pauseShown; }
+    bool IsPauseScreenUp() const override { return pauseShown > 0; }
     void ShowRewardScreen() override { ++rewardShown; }
+};
+
+// A HUD with the battle manager, a camera that notes what it frames, and screens that count.
+struct ClosingRig {
+    ClosingRig() {
+        cam = engine::GameObject::Create("INGAME_CAM")->AddComponent<FramingCamera>();
+        manager = InGameManager::I();
+        manager->camControl = cam;
+        manager->gui = hud.gui;
+        manager->screens = &screens;
+        hud.gui->manager = manager;
+    }
+    HudScene hud;
+    FramingCamera* cam = nullptr;
+    InGameManager* manager = nullptr;
+    ScreensProbe screens;
 };
 
 TEST(HudClosing, FramesTheLoserUntilItLandsThenTheWinnerThenOpensTheReward) {
     for (bool playerWins : {true, false}) {
         SCOPED_TRACE(playerWins ? "player wins" : "computer wins");
-        HudScene hud;
+        ClosingRig rig;
+        HudScene& hud = rig.hud;
         InGameGUI& gui = *hud.gui;
-        auto* cam = engine::GameObject::Create("INGAME_CAM")->AddComponent<FramingCamera>();
-        InGameManager* manager = InGameManager::I();
-        manager->camControl = cam;
-        manager->gui = &gui;
-        ScreensProbe screens;
-        manager->screens = &screens;
-        gui.manager = manager;
+        FramingCamera* cam = rig.cam;
+        InGameManager* manager = rig.manager;
+        ScreensProbe& screens = rig.screens;
         const int loser = playerWins ? 2 : 1;
         const int winner = playerWins ? 1 : 2;
         gui.pauseBtn->SetActive(true);
@@ -183,6 +197,18 @@ TEST(HudClosing, FramesTheLoserUntilItLandsThenTheWinnerThenOpensTheReward) {
         EXPECT_EQ(cam->framed.size(), 2u);
         EXPECT_EQ(screens.rewardShown, 1);
     }
+}
+
+TEST(HudClosing, ASecondDyingFighterDoesNotStartASecondEnd) {
+    ClosingRig rig;
+    InGameGUI& gui = *rig.hud.gui;
+    gui.ActEndFight(true);
+    gui.ActEndFight(false);
+    rig.manager->OnLoserAtRest();
+    rig.hud.StepSeconds(7.0);
+    EXPECT_TRUE(gui.isShowReward);
+    EXPECT_EQ(rig.cam->framed, (std::vector<int>{2, 1}));  // the first end's loser, its winner
+    EXPECT_EQ(rig.screens.rewardShown, 1);
 }
 
 TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
@@ -243,15 +269,17 @@ TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     press();
     EXPECT_EQ(events.size(), 4u);
 
-    // With the battle's screens the button opens the pause screen instead, which pauses the
-    // battle itself as it walks in.
+    // With the battle's screens the button opens the pause screen instead, over a battle
+    // frozen at once; a second press while it is up opens no second one.
     ScreensProbe screens;
     manager->screens = &screens;
     gui.pauseBtn->SetActive(true);
     button->Click();
     note();
     EXPECT_EQ(screens.pauseShown, 1);
-    EXPECT_EQ(events.size(), 4u);
+    EXPECT_EQ(events, (std::vector<bool>{true, false, true, false, true}));
+    button->Click();
+    EXPECT_EQ(screens.pauseShown, 1);
 
     InputManager::SetInputService(nullptr);
     hud.runtime.RemoveSystem(&pump);

@@ -115,7 +115,8 @@ void UIImage::Draw(UIBatch& batch, const Rect& rect, const UIMapping& map, float
             }
             [[fallthrough]];
         case ImageType::Simple:
-            batch.AddQuad(tex, map.Apply(area), uv, c);
+            batch.AddQuad(tex, map.Apply(area),
+                          flipX_ ? Rect{uv.xMax(), uv.y, -uv.width, uv.height} : uv, c);
             break;
     }
 }
@@ -185,6 +186,7 @@ void UIImage::Deserialize(ComponentReader& reader) {
                                     fillOrigin_);
     if (reader.Read("fillAmount", fillAmount_)) SetFillAmount(fillAmount_);
     reader.Read("preserveAspect", preserveAspect_);
+    reader.Read("flipX", flipX_);
     reader.Read("border", border_);
 }
 

@@ -12,6 +12,7 @@
 //   "fillOrigin": "Left" | "Right" the side the bar grows from
 //   "fillAmount": 0..1             share of the width shown, for HP and KI bars
 //   "border": [left, top, right, bottom]   sprite pixels kept unstretched by "Sliced"
+//   "flipX": bool                  a Simple image drawn mirrored (a picture facing the other way)
 //
 // Clips animate "fillAmount" and "color.r", "color.g", "color.b", "color.a"; tweens fade the
 // colour's alpha (ITweenAlpha).
@@ -104,6 +105,8 @@ class UIImage : public Graphic {
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
     ImageBorder border() const { return border_; }
     void SetBorder(ImageBorder b) { border_ = b; }
+    bool flipX() const { return flipX_; }
+    void SetFlipX(bool on) { flipX_ = on; }
 
     void Draw(UIBatch& batch, const Rect& rect, const UIMapping& map, float alpha,
               float canvasScale) override;
@@ -125,6 +128,7 @@ class UIImage : public Graphic {
     float fillAmount_ = 1.0f;
     FillOrigin fillOrigin_ = FillOrigin::Left;
     bool preserveAspect_ = false;
+    bool flipX_ = false;
     ImageBorder border_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/image.h"
 #include "engine/resources/resources.h"
+#include "support/golden_image.h"
 
 namespace art_test {
 
@@ -25,24 +26,8 @@ struct FixtureRoot {
 
 inline ::testing::AssertionResult MatchesGolden(const engine::Image& got, const std::string& name,
                                                 int tolerance = 1) {
-    const std::filesystem::path path = Fixtures() / "golden" / (name + ".png");
-    if (std::getenv("AURADUEL_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!got.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << path;
-        return ::testing::AssertionSuccess();
-    }
-    std::optional<engine::Image> want = engine::Image::LoadPng(path);
-    if (!want) return ::testing::AssertionFailure() << "no golden " << path;
-    const engine::ImageDifference d = engine::CompareImages(got, *want, tolerance);
-    if (d.sameSize && d.differingPixels == 0) return ::testing::AssertionSuccess();
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / "auraduel_art_failures" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    got.SavePng(out);
-    return ::testing::AssertionFailure()
-           << name << ": " << (d.sameSize ? "" : "size differs; ") << d.differingPixels
-           << " pixels differ by more than " << tolerance << " (max " << d.maxChannelDelta
-           << "); got " << out;
+    return testutil::MatchesGoldenFile(
+        got, {Fixtures() / "golden" / (name + ".png"), "auraduel_art_failures", tolerance, 0.0});
 }
 
 }  // namespace art_test

@@ -22,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/golden_image.h"
 
 namespace render_test {
 
@@ -105,37 +106,14 @@ inline std::filesystem::path GoldenPath(const std::string& name) {
     return std::filesystem::path(AURADUEL_TEST_FIXTURES) / "render" / (name + ".png");
 }
 
-inline bool UpdatingGoldens() {
-    const char* v = std::getenv("AURADUEL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 // Per channel, a difference up to kChannelTolerance is noise (rounding in another SDL build);
 // up to kPixelShare of the pixels may differ by more (edge pixels of rotated quads).
 constexpr int kChannelTolerance = 3;
 constexpr double kPixelShare = 0.005;
 
 inline ::testing::AssertionResult MatchesGolden(const Image& actual, const std::string& name) {
-    const auto path = GoldenPath(name);
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!actual.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << name;
-        return ::testing::AssertionSuccess() << "golden written";
-    }
-    std::optional<Image> expected = Image::LoadPng(path);
-    if (!expected)
-        return ::testing::AssertionFailure()
-               << "no golden picture " << name << ".png; run with AURADUEL_UPDATE_GOLDENS=1";
-    const ImageDifference d = CompareImages(actual, *expected, kChannelTolerance);
-    const long allowed = static_cast<long>(kPixelShare * actual.width() * actual.height());
-    if (d.sameSize && d.differingPixels <= allowed) return ::testing::AssertionSuccess();
-    const auto dump = std::filesystem::temp_directory_path() / "auraduel_render_failures";
-    std::filesystem::create_directories(dump);
-    actual.SavePng(dump / (name + ".png"));
-    return ::testing::AssertionFailure()
-           << name << ": " << d.differingPixels << " pixels differ (allowed " << allowed
-           << "), largest channel difference " << d.maxChannelDelta
-           << (d.sameSize ? "" : ", sizes differ") << "; got " << (dump / (name + ".png")).string();
+    return testutil::MatchesGoldenFile(
+        actual, {GoldenPath(name), "auraduel_render_failures", kChannelTolerance, kPixelShare});
 }
 
 }  // namespace render_test

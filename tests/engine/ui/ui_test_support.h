@@ -26,6 +26,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "support/golden_image.h"
 
 namespace ui_test {
 
@@ -104,34 +105,12 @@ inline std::filesystem::path FontFile() {
                             "fonts-dejavu-core); text tests need it";          \
     } while (0)
 
-inline bool UpdatingGoldens() {
-    const char* v = std::getenv("AURADUEL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 // Per channel up to 4 is rounding noise; up to 0.5 % of the pixels may differ more (glyph edges
 // of another FreeType build).
 inline ::testing::AssertionResult MatchesGolden(const Image& actual, const std::string& name) {
-    const auto path = std::filesystem::path(AURADUEL_TEST_FIXTURES) / "ui" / (name + ".png");
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!actual.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << name;
-        return ::testing::AssertionSuccess();
-    }
-    std::optional<Image> expected = Image::LoadPng(path);
-    if (!expected)
-        return ::testing::AssertionFailure()
-               << "no golden " << name << ".png; run with AURADUEL_UPDATE_GOLDENS=1";
-    const ImageDifference d = CompareImages(actual, *expected, 4);
-    const long allowed = static_cast<long>(0.005 * actual.width() * actual.height());
-    if (d.sameSize && d.differingPixels <= allowed) return ::testing::AssertionSuccess();
-    const auto dump = std::filesystem::temp_directory_path() / "auraduel_ui_failures";
-    std::filesystem::create_directories(dump);
-    actual.SavePng(dump / (name + ".png"));
-    return ::testing::AssertionFailure()
-           << name << ": " << d.differingPixels << " pixels differ (allowed " << allowed
-           << "), largest channel difference " << d.maxChannelDelta << "; got "
-           << (dump / (name + ".png")).string();
+    return testutil::MatchesGoldenFile(
+        actual, {std::filesystem::path(AURADUEL_TEST_FIXTURES) / "ui" / (name + ".png"),
+                 "auraduel_ui_failures"});
 }
 
 }  // namespace ui_test

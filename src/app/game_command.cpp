@@ -1,0 +1,178 @@
+#include "app/game_command.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "app/help_overlay.h"
+#include "app/input_devices.h"
+#include "app/media.h"
+#include "app/options.h"
+#include "app/video_output.h"
+#include "battle/demo_autopilot.h"
+#include "battle/in_game_manager.h"
+#include "battle/input_gui_handle.h"
+#include "common/application.h"
+#include "common/enum_names.h"
+#include "common/game_config.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_service.h"
+#include "engine/io/file_util.h"
+#include "engine/render/render_system.h"
+#include "services/data_manager.h"
+#include "ui/boot_game_manager.h"
+#include "ui/game_scenes.h"
+#include "ui/menu_controls.h"
+#include "ui/ui_script.h"
+#include "ui/view_manager.h"
+
+namespace auraduel::app {
+
+namespace {
+
+// A UI script is a short text; anything larger is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+constexpr int64_t kHelpFrames = 45 * 6;
+
+}  // namespace
+
+std::optional<std::vector<UiScriptCommand>> LoadUiScript(const std::string& path,
+                                                         std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "cannot read the UI script " + path + " (no such file)";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
+        why = "the UI script " + path + " is larger than 1 MiB";
+        return std::nullopt;
+    }
+    std::optional<std::string> text = engine::ReadWholeFile(path);
+    if (!text) {
+        why = "cannot read the UI script " + path;
+        return std::nullopt;
+    }
+    UiScriptParseResult parsed = ParseUiScript(*text);
+    if (!parsed.Ok()) {
+        why = "the UI script " + path + " has faults: " + parsed.errors.front() +
+              (parsed.errors.size() > 1
+                   ? " (and " + std::to_string(parsed.errors.size() - 1) + " more)"
+                   : "");
+        return std::nullopt;
+    }
+    return std::move(parsed.commands);
+}
+
+namespace {
+
+// Writes what is still dirty: a quit must not lose the last change.
+void WriteDirtyRecords() {
+    if (DataManager* data = DataManager::Existing(); data && data->_dirty) {
+        data->_dirty = false;
+        data->SaveGameData();
+    }
+}
+
+}  // namespace
+
+int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScriptCommand>> commands,
+                   std::ostream& out, std::ostream& err) {
+    engine::Runtime& rt = app.runtime();
+    Media* media = app.media();
+
+    // The menus' controls beside the battles': Escape, Enter, arrows, a pad's face buttons.
+    MenuInput& menu = app.menu();
+    if (media && media->windowed()) {
+        media->AttachInput(app.input());
+        media->devices().AttachMenu(menu.service());
+    }
+
+    DemoAutopilot* autopilot = nullptr;
+    const auto setAutopilot = [&](bool on) {
+        if (on && !autopilot) autopilot = &app.input().AddSource<DemoAutopilot>();
+        if (!on && autopilot) {
+            app.input().RemoveSource(*autopilot);
+            autopilot = nullptr;
+        }
+    };
+    setAutopilot(o.demo);
+
+    std::unique_ptr<UiScriptRunner> script;
+    if (commands) {
+        UiScriptRunner::Hooks hooks;
+        hooks.menuInput = &menu.service();
+        hooks.battleInput = &app.input();
+        hooks.autopilot = setAutopilot;
+        hooks.screenshot = [media](const std::string& path) {
+            if (media) media->video().render().RequestScreenshot(path);
+        };
+        script = std::make_unique<UiScriptRunner>(std::move(*commands), std::move(hooks));
+    }
+
+    // Each battle gets the on-screen controls; the first one shows the controls overlay.
+    int64_t frame = 0;
+    bool firstBattle = true;
+    const auto listener = rt.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
+        if (scene.buildIndex() != SceneIndex::Battle || !media) return;
+        InGameManager* battle = InGameManager::Existing();
+        if (battle && battle->controls && media->devices().touchControls()) {
+            battle->controls->SetTouchControls(media->devices().touchControls());
+        }
+        if (firstBattle && media->help()) media->help()->ShowUntil(frame + kHelpFrames);
+        firstBattle = false;
+    });
+
+    Application::ResetQuit();
+    RegisterGameScenes(rt.scenes());
+    rt.scenes().LoadScene(SceneIndex::BootScene);
+
+    int exitCode = 0;
+    while (true) {
+        if (media && !media->PumpEvents()) Application::Quit();  // the window was closed
+        if (Application::IsQuitRequested()) break;
+        if (BootGameManager::status == BootGameManager::Status::Failed) {
+            err << "auraduel: the game cannot start: " << BootGameManager::error << "\n";
+            exitCode = 1;
+            break;
+        }
+        if (o.frames && frame >= *o.frames) {
+            if (script && !script->finished()) {
+                err << "auraduel: the UI script did not finish in " << *o.frames << " frames\n";
+                exitCode = 1;
+            }
+            break;
+        }
+        ++frame;
+        if (script) script->Tick();
+        if (media) media->BeginFrame(frame);
+        rt.Step();
+        if (media) {
+            if (media->TakeDebugKnockOut()) {
+                if (InGameManager* battle = InGameManager::Existing()) battle->SetEnemyDead();
+            }
+            media->EndFrame();
+        }
+        if (script && script->failed()) {
+            err << "auraduel: the UI script failed: " << script->error() << "\n";
+            exitCode = 1;
+            break;
+        }
+        if (script && script->finished()) break;
+    }
+    WriteDirtyRecords();
+
+    const ViewManager* views = ViewManager::Existing();
+    const std::string_view screen =
+        views ? EnumToString(views->currentViewIndex) : std::string_view("NONE");
+    out << "screen=" << (screen.empty() ? "NONE" : screen)
+        << " scene=" << rt.scenes().activeScene().name() << " frames=" << frame << "\n";
+
+    rt.scenes().sceneLoaded.Remove(listener);
+    script.reset();
+    setAutopilot(false);
+    return exitCode;
+}
+
+}  // namespace auraduel::app

@@ -1,0 +1,32 @@
+#include "services/service_components.h"
+
+#include "common/global_data.h"
+#include "engine/audio/audio_source.h"
+#include "engine/resources/component_registry.h"
+#include "engine/ui/ui_system.h"
+#include "services/audio_manager.h"
+#include "services/config_data_manager.h"
+#include "services/data_manager.h"
+#include "services/game_manager.h"
+#include "services/global_gui.h"
+#include "services/load_empty_scene_handle.h"
+
+namespace auraduel {
+
+void RegisterServiceComponents() {
+    using engine::ComponentRegistry;
+    engine::RegisterUIComponents();
+    engine::RegisterAudioComponents();
+    ComponentRegistry::Register<GlobalData>("GlobalData");
+    ComponentRegistry::Register<ConfigDataManager>("ConfigDataManager");
+    ComponentRegistry::Register<DataManager>("DataManager");
+    ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<AudioManager>("AudioManager");
+    ComponentRegistry::Register<GlobalGUI>("GlobalGUI");
+    ComponentRegistry::Register<LoadBattle>("LoadBattle");
+    ComponentRegistry::Register<LoadMainMenu>("LoadMainMenu");
+    ComponentRegistry::Register<LoadUIView>("LoadUIView");
+    ComponentRegistry::Register<LoadEmptySceneHandle>("LoadEmptySceneHandle");
+}
+
+}  // namespace auraduel

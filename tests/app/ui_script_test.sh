@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The program plays a UI script headless: a versus round trip ends on the versus screen with its
+# line and exit code 0; yes to the quit question ends the program with the settings kept; a
+# script with a line it does not understand, or one that is not there, is refused at once with
+# the line and exit code 1. Usage: ui_script_test.sh AURADUEL_BINARY FIXTURES_DIR
+set -euo pipefail
+bin="$1"
+scripts="$2/flow/scripts"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$1"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+# play DATA_DIR SCRIPT [options...]: runs the program headless; the exit code is in $rc.
+play() {
+    local data="$1" script="$2"
+    shift 2
+    set +e
+    "$bin" --headless --data-dir "$work/$data" --ui-script "$script" "$@" >"$work/out.txt" \
+        2>"$work/err.txt"
+    rc=$?
+    set -e
+}
+
+play data "$scripts/versus_round_trip.ui" --seed 4 --frames 4000
+[ $rc -eq 0 ] || fail "the round trip exited with $rc"
+grep -Eq '^screen=VersusView scene=MainScene frames=[0-9]+$' "$work/out.txt" ||
+    fail "no line on the versus screen"
+if grep -q '\[warning\]\|\[error\]' "$work/err.txt"; then fail "warnings in a clean run"; fi
+
+# Yes to the quit question ends the program, and the music setting changed before it is kept.
+play quit "$scripts/music_off_and_quit.ui" --frames 4000
+[ $rc -eq 0 ] || fail "the quit exited with $rc"
+grep -Eq '^screen=MenuView scene=MainScene frames=[0-9]+$' "$work/out.txt" ||
+    fail "no line on the main menu after the quit"
+grep -Eq '"MusicOn": *0' "$work/quit/prefs.json" || fail "the music setting was not kept"
+
+play data "$scripts/broken.ui"
+[ $rc -eq 1 ] || fail "a broken script exited with $rc"
+grep -q "line 3: 'jump' is not a command" "$work/err.txt" || fail "no line for the broken script"
+[ ! -s "$work/out.txt" ] || fail "a refused script still ran"
+
+play data "$work/none.ui"
+[ $rc -eq 1 ] || fail "a missing script exited with $rc"
+grep -q "cannot read the UI script" "$work/err.txt" || fail "no line for the missing script"
+echo "4 passed, 0 failed"

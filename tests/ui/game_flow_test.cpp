@@ -1,0 +1,280 @@
+// The whole game, headless, played by UI scripts through the real pointer path: boot, the main
+// menu with its music, a versus battle and back, a paused battle left for the main menu, the
+// same with double clicks and the back keys held through every fade, a battle that cannot be
+// built, and the quit question.
+#include <gtest/gtest.h>
+
+#include "battle/in_game_gui.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "game_rig.h"
+#include "services/audio_manager.h"
+#include "services/data_manager.h"
+#include "services/game_manager.h"
+#include "ui/battle_views.h"
+#include "ui/dialog_manager.h"
+#include "ui/versus_view.h"
+
+namespace auraduel::testing {
+namespace {
+
+// Counts what a run writes to the log above info, and the loads of each scene.
+class Watch {
+  public:
+    explicit Watch(engine::Runtime& rt) : rt_(rt) {
+        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level >= engine::LogLevel::Warning) problems += std::string(text) + "\n";
+        });
+        listener_ = rt_.scenes().sceneLoaded.Add([this](engine::Scene& s) {
+            if (s.buildIndex() == SceneIndex::EmptyScene) ++transits;
+            if (s.buildIndex() == SceneIndex::Battle) ++battles;
+        });
+    }
+    ~Watch() {
+        engine::Log::SetSink(previous_);
+        rt_.scenes().sceneLoaded.Remove(listener_);
+    }
+    std::string problems;
+    int transits = 0;
+    int battles = 0;
+
+  private:
+    engine::Runtime& rt_;
+    engine::Log::Sink previous_;
+    engine::Event<engine::Scene&>::Id listener_ = 0;
+};
+
+bool MusicPlaying(MusicIndex index) {
+    if (!AudioManager::Existing()) return false;
+    Music* m = AudioManager::I()->FindMusic(index);
+    return AudioManager::I()->currentMusic == index && m && m->source && m->source->isPlaying();
+}
+
+bool NoCover() {
+    return !GlobalGUI::I()->IsAnyOverlayShown();
+}
+
+// Ryvan against Mireth on Glasswater Bay, from the versus screen's first step.
+const char* kPickAndFight = R"(
+click VersusView/FighterPanel/Content/Fighter_10000000
+click VersusView/BTN_DONE
+click VersusView/FighterPanel/Content/Fighter_13000000
+click VersusView/BTN_DONE
+wait 25
+click VersusView/StagePanel/Content/Stage_2
+click VersusView/BTN_DONE
+wait-fight
+)";
+
+TEST(GameFlow, ABattleFromTheMenuAndBackThenAPausedOneLeftForTheMainMenu) {
+    GameRig rig({.art = false});
+    Watch watch(*rig.runtime);
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
+    EXPECT_TRUE(MusicPlaying(MusicIndex::MENU));
+    EXPECT_EQ(BootGameManager::status, BootGameManager::Status::Done);
+
+    ASSERT_TRUE(rig.RunScript(std::string(R"(
+click MenuView/Modes/BTN_VERSUS
+wait-view VersusView
+)") + kPickAndFight));
+    EXPECT_EQ(GameManager::I()->gameMode, GameMode::VERSUS);
+    EXPECT_EQ(GameManager::I()->map_id, 2);
+    EXPECT_EQ(GameManager::I()->npc_id, 13000000);
+    EXPECT_TRUE(MusicPlaying(MusicIndex::BATTLE));
+    EXPECT_TRUE(NoCover());
+
+    // Once the battle is decided the pause key does nothing.
+    ASSERT_TRUE(rig.RunScript(R"(
+knockout
+wait 10
+press PAUSE
+wait 10
+)"));
+    EXPECT_FALSE(ViewManager::I()->IsPauseScreenUp());
+    EXPECT_FALSE(InGameGUI::I()->isPaused);
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view RewardView 900
+expect-view RewardView
+click RewardView/BTN_NEXT
+wait-view VersusView
+)"));
+    EXPECT_TRUE(NoCover());
+    EXPECT_TRUE(MusicPlaying(MusicIndex::MENU));
+    EXPECT_FALSE(DialogManager::I()->HasShownDialog());
+    EXPECT_EQ(watch.transits, 2);
+
+    // A second battle, paused and left: back on the main menu, nothing recorded.
+    ASSERT_TRUE(rig.RunScript(std::string(kPickAndFight) + R"(
+click IngameHUD/PauseBtn
+wait-view PauseView
+expect-view PauseView
+click PauseView/Panel/BTN_EXIT
+wait-view MenuView
+)"));
+    EXPECT_TRUE(NoCover());
+    EXPECT_TRUE(MusicPlaying(MusicIndex::MENU));
+    EXPECT_EQ(watch.transits, 4);
+    EXPECT_EQ(watch.battles, 2);
+    EXPECT_EQ(watch.problems, "");
+}
+
+TEST(GameFlow, DoubleClicksAndBackKeysHeldThroughTheFadesStartEverythingOnce) {
+    GameRig rig({.art = false});
+    Watch watch(*rig.runtime);
+    // The result screen records the outcome once, however often next is pressed.
+    const RewardView::ModeRule versus = *RewardView::FindModeRule(GameMode::VERSUS);
+    int recorded = 0;
+    RewardView::SetModeRule(GameMode::VERSUS, {versus.describe, [&](bool isWin) {
+                                                   ++recorded;
+                                                   return versus.record(isWin);
+                                               }});
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view MenuView
+tap MenuView/Modes/BTN_VERSUS
+tap MenuView/Modes/BTN_VERSUS
+hold UI_BACK 40
+wait-view VersusView
+click VersusView/BTN_DONE
+click VersusView/BTN_DONE
+wait 25
+tap VersusView/BTN_DONE
+tap VersusView/BTN_DONE
+hold UI_BACK 80
+hold PAUSE 80
+wait-fight
+knockout
+wait-view RewardView 900
+tap RewardView/BTN_NEXT
+tap RewardView/BTN_NEXT
+hold UI_BACK 80
+hold PAUSE 80
+wait-view VersusView
+expect-view VersusView
+)"));
+    RewardView::SetModeRule(GameMode::VERSUS, versus);
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(watch.transits, 2);
+    EXPECT_EQ(watch.battles, 1);
+    EXPECT_TRUE(NoCover());
+    EXPECT_FALSE(DialogManager::I()->HasShownDialog());
+    // The back key went nowhere while the covers were up: still one screen deep.
+    EXPECT_EQ(ViewManager::stackView, std::vector<ViewIndex>{});
+
+    // Pause: the key pressed again and again opens one pause screen; back resumes, and the press
+    // that resumed does not pause again.
+    ASSERT_TRUE(rig.RunScript(std::string(kPickAndFight) + R"(
+press PAUSE
+wait 2
+press PAUSE
+wait-view PauseView
+wait 2
+press PAUSE
+wait 10
+)"));
+    // One pause screen, over the empty screen, however often the key came.
+    EXPECT_TRUE(ViewManager::I()->IsShown(ViewIndex::PauseView));
+    EXPECT_EQ(ViewManager::stackView, std::vector<ViewIndex>{ViewIndex::EmptyView});
+    EXPECT_TRUE(InGameGUI::I()->isPaused);
+    ASSERT_TRUE(rig.RunScript(R"(
+press UI_BACK
+press PAUSE
+wait 10
+)"));
+    EXPECT_TRUE(ViewManager::I()->IsShown(ViewIndex::EmptyView));
+    EXPECT_FALSE(InGameGUI::I()->isPaused);
+    EXPECT_EQ(watch.problems, "");
+}
+
+TEST(GameFlow, TheModeScreenLeadsToTrainingAndATrainingBattleComesBackToIt) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript(std::string(R"(
+wait-view MenuView
+click MenuView/Modes/BTN_MODES
+wait-view SelectModeView
+click SelectModeView/Modes/BTN_MODE_3
+click SelectModeView/Info/BTN_GO
+wait-view VersusView
+)") + kPickAndFight));
+    EXPECT_EQ(GameManager::I()->gameMode, GameMode::TRANING);
+    ASSERT_TRUE(rig.RunScript(R"(
+knockout
+wait-view RewardView 900
+click RewardView/BTN_NEXT
+wait-view SelectModeView
+)"));
+}
+
+TEST(GameFlow, ABattleThatCannotBeBuiltIsRefusedOnTheSpotWithAMessage) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
+    // Stage 2's template goes missing (damaged content).
+    auto maps = std::make_shared<ConfigBattleMap>(*ConfigDataManager::configBattleMap);
+    maps->records[1].template_ = "no_such_stage";
+    ConfigDataManager::configBattleMap = maps;
+    Watch watch(*rig.runtime);
+    ASSERT_TRUE(rig.RunScript(R"(
+click MenuView/Modes/BTN_VERSUS
+wait-view VersusView
+click VersusView/BTN_DONE
+click VersusView/BTN_DONE
+wait 25
+click VersusView/StagePanel/Content/Stage_2
+tap VersusView/BTN_DONE
+tap VersusView/BTN_DONE
+wait-dialog MessageDialog
+wait 30
+)"));
+    EXPECT_EQ(watch.transits, 0);
+    EXPECT_TRUE(NoCover());
+    EXPECT_TRUE(ViewManager::I()->IsShown(ViewIndex::VersusView));
+    EXPECT_EQ(DialogManager::I()->dialogStack.size(), 1u);
+    // The stage is marked, and a fighter without its fight content is marked and refused.
+    auto* versus = dynamic_cast<VersusView*>(ViewManager::GetView(ViewIndex::VersusView));
+    ASSERT_NE(versus, nullptr);
+    EXPECT_FALSE(versus->IsStageReady(1));
+    EXPECT_TRUE(versus->IsStageReady(0));
+    const auto& warriors = ConfigDataManager::configWarrior->records;
+    for (int i = 0; i < versus->fighterCount(); ++i) {
+        const bool hasTuning = engine::Resources::Instance().Exists(
+            "CharacterInfo/" + warriors[static_cast<size_t>(i)].config_asset);
+        EXPECT_EQ(versus->IsFighterReady(i), hasTuning) << warriors[static_cast<size_t>(i)].name;
+    }
+}
+
+TEST(GameFlow, TheQuitQuestionOpensOncePerPressAndNoKeepsTheGameRunning) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view MenuView
+hold UI_BACK 30
+wait-dialog YesNoDialog
+wait 40
+)"));
+    EXPECT_EQ(DialogManager::I()->dialogStack.size(), 1u);
+    ASSERT_TRUE(rig.RunScript(R"(
+click YesNoDialog/Panel/BTN_NO
+wait 5
+expect-view MenuView
+)"));
+    EXPECT_FALSE(DialogManager::I()->HasShownDialog());
+    EXPECT_FALSE(Application::IsQuitRequested());
+    // Never over a covered switch: back pressed while the cover fades in opens nothing.
+    ASSERT_TRUE(rig.RunScript(R"(
+tap MenuView/Modes/BTN_VERSUS
+wait 2
+press UI_BACK
+wait-view VersusView
+)"));
+    EXPECT_FALSE(DialogManager::I()->HasShownDialog());
+    ASSERT_TRUE(rig.RunScript(R"(
+press UI_BACK
+wait-view MenuView
+press UI_BACK
+wait-dialog YesNoDialog
+click YesNoDialog/Panel/BTN_YES
+wait 2
+)"));
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace auraduel::testing
