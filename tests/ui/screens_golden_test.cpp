@@ -45,6 +45,9 @@ knockout
 wait-view RewardView 900
 wait 10
 )"));
+    // The stage behind the dim is the stages' own golden pictures' business: the result screen
+    // is pictured over the bare clear colour.
+    if (engine::GameObject* cam = rig.runtime->FindWithTag("INGAME_CAM")) cam->SetActive(false);
     EXPECT_TRUE(MatchesGolden(rig.Picture(), "result"));
 }
 
