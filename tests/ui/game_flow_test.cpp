@@ -204,6 +204,67 @@ wait-view SelectModeView
 )"));
 }
 
+TEST(GameFlow, TheKeysAloneGoFromTheMenuIntoABattle) {
+    GameRig rig({.art = false});
+    // The quit question starts on no; then down moves past the greyed story button to training.
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view MenuView
+press UI_BACK
+wait-dialog YesNoDialog
+press UI_SUBMIT
+wait 3
+press UI_DOWN
+wait 2
+press UI_SUBMIT
+wait-view VersusView
+)"));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(GameManager::I()->gameMode, GameMode::TRANING);
+    // Back to the menu, versus by its default focus, then next, next, fight.
+    ASSERT_TRUE(rig.RunScript(R"(
+press UI_BACK
+wait-view MenuView
+press UI_SUBMIT
+wait-view VersusView
+press UI_SUBMIT
+wait 2
+press UI_RIGHT
+wait 2
+press UI_SUBMIT
+wait 25
+press UI_SUBMIT
+wait-fight
+)"));
+    EXPECT_EQ(GameManager::I()->gameMode, GameMode::VERSUS);
+    EXPECT_EQ(GameManager::I()->player_id, 10000000);
+    EXPECT_EQ(GameManager::I()->npc_id, 13000000);
+    EXPECT_EQ(GameManager::I()->map_id, 1);
+}
+
+TEST(GameFlow, TheArcadeScreenPicksOneFighterAndAStage) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
+    // No screen leads here yet (the tournament and boss screens will); in training the enemy
+    // is the one already set.
+    GameManager::I()->gameMode = GameMode::TRANING;
+    GameManager::I()->npc_id = 10000000;
+    ViewManager::SwitchView(ViewIndex::ArcadeView);
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view ArcadeView
+click ArcadeView/FighterPanel/Content/Fighter_20000000
+wait-dialog MessageDialog
+click MessageDialog/Panel/BTN_OK
+click ArcadeView/FighterPanel/Content/Fighter_13000000
+click ArcadeView/BTN_DONE
+wait 25
+click ArcadeView/StagePanel/Content/Stage_4
+click ArcadeView/BTN_DONE
+wait-fight
+)"));
+    EXPECT_EQ(GameManager::I()->player_id, 13000000);
+    EXPECT_EQ(GameManager::I()->map_id, 4);
+}
+
 TEST(GameFlow, ABattleThatCannotBeBuiltIsRefusedOnTheSpotWithAMessage) {
     GameRig rig({.art = false});
     ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
