@@ -19,9 +19,9 @@ namespace auraduel::testing {
 inline ::testing::AssertionResult MatchesGolden(const engine::Image& actual,
                                                 const std::string& folder,
                                                 const std::string& name) {
-    return testutil::MatchesGoldenFile(
-        actual, {std::filesystem::path(AURADUEL_TEST_FIXTURES) / "battle" / folder / (name + ".png"),
-                 "auraduel_" + folder + "_failures"});
+    return testutil::MatchesGoldenFile(actual, {std::filesystem::path(AURADUEL_TEST_FIXTURES) /
+                                                    "battle" / folder / (name + ".png"),
+                                                "auraduel_" + folder + "_failures"});
 }
 
 }  // namespace auraduel::testing
