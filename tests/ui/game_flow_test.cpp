@@ -237,7 +237,9 @@ wait-fight
 )"));
     EXPECT_EQ(GameManager::I()->gameMode, GameMode::VERSUS);
     EXPECT_EQ(GameManager::I()->player_id, 10000000);
-    EXPECT_EQ(GameManager::I()->npc_id, 13000000);
+    // The suggested enemy: another fighter the player owns.
+    EXPECT_NE(GameManager::I()->npc_id, 10000000);
+    EXPECT_TRUE(DataManager::I()->IsUnlockCharacter(GameManager::I()->npc_id));
     EXPECT_EQ(GameManager::I()->map_id, 1);
 }
 
