@@ -62,7 +62,8 @@ TEST(UiScript, AScriptThatCannotGoOnFailsOnItsLine) {
     ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\nwait-view BossView 10", "line 2: wait-view BossView: not shown in time"},
-        {"click MenuView/Modes/BTN_NONE 5", "line 1: click MenuView/Modes/BTN_NONE: no button there"},
+        {"click MenuView/Modes/BTN_NONE 5",
+         "line 1: click MenuView/Modes/BTN_NONE: no button there"},
         {"tap Nowhere/Button", "line 1: tap Nowhere/Button: no button there"},
         {"knockout", "line 1: knockout: no battle is running"},
         {"expect-view VersusView", "line 1: expect-view VersusView: another screen is shown"},
