@@ -304,6 +304,12 @@ bool SpawnPool::IsSpawned(const Transform* instance) const {
     return inst && inst->spawned;
 }
 
+uint64_t SpawnPool::SpawnSerial(const Transform* instance) const {
+    if (!instance) return 0;
+    const Instance* inst = FindInstance(&instance->gameObject());
+    return inst && inst->spawned ? inst->spawnSerial : 0;
+}
+
 int SpawnPool::spawnedCount() const {
     int n = 0;
     for (const auto& inst : instances_) n += (inst->spawned && inst->object) ? 1 : 0;

@@ -83,6 +83,11 @@ class SpawnPool final : public Component {
     void DespawnObjects();
 
     bool IsSpawned(const Transform* instance) const;
+    // Which spawn of the instance is out: a number no other spawn of this pool had, 0 while the
+    // instance is parked or not the pool's. Whoever keeps a spawned instance beyond the frame
+    // keeps this with it and acts on the instance only while it still matches, so an instance
+    // returned and handed to someone else meanwhile is left alone.
+    uint64_t SpawnSerial(const Transform* instance) const;
     // Live instances that are out of the pool.
     int spawnedCount() const;
     // Instances of the template (spawned and parked), and the parked ones.

@@ -1,4 +1,5 @@
 #include "engine/resources/resources.h"
+#include "engine/resources/template_base.h"
 
 #include <algorithm>
 #include <fstream>
@@ -261,6 +262,15 @@ std::shared_ptr<Template> Template::FromJson(const nlohmann::json& json, std::st
         Log::Error("[Resources] Resource '" + std::string(path) +
                    "' is a data asset, not a template");
         return nullptr;
+    }
+    if (json.contains("$base")) {
+        nlohmann::json resolved;
+        std::string error;
+        if (!ResolveTemplateBase(json, path, resolved, error)) {
+            Log::Error("[Resources] Template " + error);
+            return nullptr;
+        }
+        return std::make_shared<Template>(std::move(resolved), std::string(path));
     }
     return std::make_shared<Template>(json, std::string(path));
 }

@@ -94,6 +94,8 @@ TEST_F(PoolTest, SpawnActivatesPlacesThenNotifiesEveryComponent) {
 TEST_F(PoolTest, DespawnNotifiesWhileActiveThenParksForReuse) {
     Transform* first = pool_->SpawnTemplate(spark_, {1, 1, 0}, 0.0f);
     ASSERT_NE(first, nullptr);
+    const uint64_t firstSpawn = pool_->SpawnSerial(first);
+    EXPECT_NE(firstSpawn, 0u);
     Events().clear();
     EXPECT_TRUE(pool_->DespawnObject(first));
     const std::vector<std::string> expected = {
@@ -103,10 +105,14 @@ TEST_F(PoolTest, DespawnNotifiesWhileActiveThenParksForReuse) {
     EXPECT_FALSE(first->gameObject().activeSelf());
     EXPECT_EQ(first->parent(), &pool_->transform());
     EXPECT_FALSE(pool_->IsSpawned(first));
+    EXPECT_EQ(pool_->SpawnSerial(first), 0u);
 
     Events().clear();
     Transform* again = pool_->SpawnTemplate(spark_, {2, 2, 0}, 0.0f);
     EXPECT_EQ(again, first);  // reused, not made anew
+    // The same instance, but another spawn: a keeper of the first spawn can tell.
+    EXPECT_NE(pool_->SpawnSerial(again), 0u);
+    EXPECT_NE(pool_->SpawnSerial(again), firstSpawn);
     EXPECT_EQ(pool_->instanceCount("Effects/Spark"), 1);
     EXPECT_EQ(Events().front(), "1 enable");  // no second Awake
 }
