@@ -1,0 +1,80 @@
+#pragma once
+// The beam struggle's timing bar on the battle screen. While it runs, its fill rises and falls
+// on its own (the animator plays a looping fill clip on IMG_BAR); the player stops it with one
+// tap - on the bar itself (a large button), with the "POWER_BAR" control (a key, a pad button,
+// a line of an input script) - and the fill at that moment, times 1000, is the player's power.
+// Then the bar shows "734 VS 612" and "WIN" or "LOSE" for a second and hides.
+//
+// The battle screen carries one (InGameGUI::powerBar, built from the HUD template); the beams
+// find it through Current(). It reads the "POWER_BAR" control only while it is shown and not
+// yet tapped, through the battle's input service (InputManager::GetInputService()), and only
+// when the game has registered the name.
+//
+// Template component "PowerBar", fields: "panel" (the node shown and hidden: the bar's picture;
+// it must not be the component's own node, which stays active so that the battle finds the
+// bar), "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE",
+// "LBL_RESULT" (nodes with a Text), "button" (node with the Button the bar is tapped through;
+// optional).
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Animator;
+class Button;
+class ComponentReader;
+class Text;
+class UIImage;
+}  // namespace engine
+
+namespace auraduel {
+
+inline constexpr std::string_view kPowerBarButton = "POWER_BAR";
+
+class PowerBar : public engine::Component {
+  public:
+    static constexpr std::string_view kWinText = "WIN";
+    static constexpr std::string_view kLoseText = "LOSE";
+
+    engine::UIImage* IMG_BAR = nullptr;
+    engine::Animator* anim = nullptr;
+    engine::Text* LBL_SCORE = nullptr;
+    engine::Text* LBL_RESULT = nullptr;
+    bool _isDone = false;
+    engine::Button* button = nullptr;
+    engine::GameObject* panel = nullptr;
+
+    // The bar of the running battle screen: the most recently woken one still alive, or none.
+    static PowerBar* Current();
+
+    bool IsDone() const { return _isDone; }
+    // Shows the bar running: not tapped, fill moving, both texts empty.
+    void ActivePowerBar();
+    // The player's tap: the fill stops where it is.
+    void OnClickBar();
+    // The fill at the tap, 0..1000 (truncated).
+    int GetPower() const;
+    void SetResult(std::string_view score, std::string_view result);
+    void DisablePowerBar();
+    // Shown and waiting for the tap.
+    bool IsRunning() const;
+    // The fill now, 0..1 (what a tap would stop at); the autopilot watches it.
+    float Fill() const;
+
+    void Deserialize(engine::ComponentReader& reader);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    engine::GameObject& Panel() const;
+
+    int listener_ = 0;
+    engine::Ref<PowerBar> previous_;
+};
+
+}  // namespace auraduel

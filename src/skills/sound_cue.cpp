@@ -1,0 +1,22 @@
+#include "skills/sound_cue.h"
+
+#include "common/enum_field.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "fighter/base_character.h"
+
+namespace auraduel {
+
+void SoundCue::PlayFor(BaseCharacter& fighter, engine::Transform* instance) {
+    if (!instance) return;
+    if (const SoundCue* cue = instance->gameObject().GetComponent<SoundCue>();
+        cue && cue->sound != SoundIndex::None) {
+        fighter.PlaySound(cue->sound);
+    }
+}
+
+void SoundCue::Deserialize(engine::ComponentReader& reader) {
+    ReadEnumField(reader, "sound", sound);
+}
+
+}  // namespace auraduel
