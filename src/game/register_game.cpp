@@ -30,6 +30,8 @@
 #include "fx/character_outline.h"
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
+#include "skills/power_bar.h"
+#include "skills/skill_components.h"
 #include "skills/skill_states.h"
 #include "ui/game_scenes.h"
 
@@ -49,6 +51,7 @@ void RegisterFrameOrder() {
     p.Assign<Hub>(kHud, "Hub");
     p.Assign<InGameGUI>(kHud, "InGameGUI");
     p.Assign<InputGUIHandle>(kHud, "InputGUIHandle");
+    p.Assign<PowerBar>(kHud, "PowerBar");
     p.Assign<CameraControl>(kCamera, "CameraControl");
     p.Assign<CameraShake>(kCamera, "CameraShake");
     p.Assign<GhostEffect>(kEffects, "GhostEffect");
@@ -77,6 +80,7 @@ void RegisterGame() {
     RegisterFighterComponents();
     RegisterAiComponents();
     RegisterSkillStates();
+    RegisterSkillComponents();
     RegisterBattleDataComponents();
     RegisterHudComponents();
     RegisterUiComponents();

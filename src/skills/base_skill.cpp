@@ -16,6 +16,8 @@
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
 #include "fighter/hitbox_area.h"
+#include "fighter/state_id.h"
+#include "skills/ki_tint.h"
 
 namespace auraduel {
 
@@ -46,6 +48,7 @@ void BaseSkill::InitSkill(BaseCharacter* owner, bool isActive) {
     hp = maxHp;
     m_ActiveSkill = isActive;
     destroyed_ = false;
+    KiTint::Apply(&transform(), owner);
 }
 
 void BaseSkill::OnActiveSkill(bool isActive) {
@@ -126,7 +129,15 @@ bool BaseSkill::MayStrike(const BaseCharacter* target) const {
 void BaseSkill::Strike(BaseCharacter* target, const HitData* record, engine::Vector3 position,
                        engine::Vector3 direction) {
     if (!record || !MayStrike(target)) return;
+    // The sound of the hit is the owner's, as a landed punch's is: the record's, or the guard's
+    // clang (and the guard's spark) when the target blocks it.
+    const bool blocked =
+        target->currentStateID() == StateID::BLOCK_STATE && record->hitType != HitType::BROKEN;
     target->OnGetHit(record, position, direction);
+    if (BaseCharacter* owner = m_Owner.get()) {
+        owner->PlaySound(blocked ? SoundIndex::HIT_3 : record->hitSound);
+    }
+    if (blocked && target->effectSpam) target->effectSpam->SpawnBlockFX(position);
 }
 
 HeldHitData BaseSkill::OwnerHitData(HitDataIndexName index) const {
@@ -160,6 +171,7 @@ void BaseSkill::SpawnHitFx(const HitData* record, engine::Vector3 position) {
     if (!owner || !owner->effectSpam) return;
     if (engine::Transform* fx = owner->effectSpam->SpawnTemplate(record->hitFx)) {
         fx->SetPosition(position);
+        KiTint::Apply(fx, owner);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "skills/energy_ball.h"
 #include "skills/energy_beam.h"
 #include "skills/ki_blast.h"
+#include "skills/ki_tint.h"
 #include "skills/power_bar.h"
 #include "skills/sound_cue.h"
 
@@ -25,6 +26,7 @@ void RegisterSkillComponents() {
     ComponentRegistry::Register<HalcorGun>("HalcorGun");
     ComponentRegistry::Register<PowerBar>("PowerBar");
     ComponentRegistry::Register<SoundCue>("SoundCue");
+    ComponentRegistry::Register<KiTint>("KiTint");
 }
 
 }  // namespace auraduel

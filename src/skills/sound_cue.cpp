@@ -1,6 +1,7 @@
 #include "skills/sound_cue.h"
 
 #include "common/enum_field.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "fighter/base_character.h"
@@ -15,8 +16,14 @@ void SoundCue::PlayFor(BaseCharacter& fighter, engine::Transform* instance) {
     }
 }
 
+void SoundCue::OnSpawned(engine::SpawnPool& pool) {
+    (void)pool;
+    if (engine::AudioSource* s = source.get()) s->Play();
+}
+
 void SoundCue::Deserialize(engine::ComponentReader& reader) {
     ReadEnumField(reader, "sound", sound);
+    reader.ReadRef("source", source);
 }
 
 }  // namespace auraduel

@@ -1,14 +1,21 @@
 #pragma once
-// A fighter sound an effect or skill template asks for: when a ki-move state spawns an instance
-// that carries a SoundCue, the spawning fighter plays `sound` from its own sound records (so
-// every form keeps its own clip, and the battle's sound setting applies). This is how the
-// charge and release sounds of the specials and ultimates are named in their effect templates.
+// The sound a skill or effect template asks for when it is spawned, in one of two ways:
+// - "sound": a fighter sound (SoundIndex name, "ULTIMATE_SKILL_CHARGE"). The ki-move state that
+//   spawns the instance has its fighter play it from the fighter's own sound records, so every
+//   form keeps its own clip. This is how the charge and release sounds of the specials and the
+//   ultimates are named in their templates.
+// - "source": a node with an AudioSource whose clip plays when the instance is spawned (the
+//   normal shot's crack, which has no fighter record). The battle's sound setting mutes it with
+//   every other effect sound.
 //
-// Template component "SoundCue", field "sound": a SoundIndex name ("ULTIMATE_SKILL_CHARGE").
+// Template component "SoundCue".
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/pool/spawn_pool.h"
 #include "fighter/sound_data.h"
 
 namespace engine {
+class AudioSource;
 class ComponentReader;
 class Transform;
 }  // namespace engine
@@ -17,13 +24,15 @@ namespace auraduel {
 
 class BaseCharacter;
 
-class SoundCue : public engine::Component {
+class SoundCue : public engine::Component, public engine::IPoolable {
   public:
     SoundIndex sound = SoundIndex::None;
+    engine::Ref<engine::AudioSource> source;
 
-    // Plays the cue of `instance` (if it has one) through `fighter`.
+    // Plays the fighter sound of `instance`'s cue (if it has one) through `fighter`.
     static void PlayFor(BaseCharacter& fighter, engine::Transform* instance);
 
+    void OnSpawned(engine::SpawnPool& pool) override;
     void Deserialize(engine::ComponentReader& reader);
 };
 

@@ -63,8 +63,8 @@ TEST(FxTemplates, EveryEffectTheGameNamesIsShippedAndDrawsCatalogSprites) {
         for (const engine::SpriteRenderer* r : renderers) {
             if (path == f.spam->ghostTemplate) continue;  // given its sprite by the trail
             const std::string& s = r->spritePath();
-            ASSERT_EQ(s.rfind("effects/", 0), 0u) << s;
-            EXPECT_TRUE(sprites.count(s.substr(8))) << s << " is not in the art catalog";
+            EXPECT_TRUE(sprites.count(s))
+                << s << " is not an effect or skill picture of the catalog";
         }
         w.pool->DespawnObject(fx);
     }

@@ -31,14 +31,21 @@ namespace auraduel::fxtest {
 inline constexpr double kStep = 1.0 / 45.0;
 
 // Sprite names of the catalog's "effects" atlas.
+// The atlases effect and skill templates draw from.
+inline constexpr const char* kEffectAtlases[] = {"effects", "skills"};
+
+// "atlas/sprite" of every picture the art catalog makes in those atlases.
 inline std::set<std::string> CatalogEffectSprites() {
     std::set<std::string> names;
     auto catalog = engine::Resources::Instance().LoadJson("Art/Catalog");
     if (!catalog || !catalog->contains("atlases")) return names;
     const auto& atlases = (*catalog)["atlases"];
-    if (!atlases.is_object() || !atlases.contains("effects")) return names;
-    for (auto it = atlases["effects"].begin(); it != atlases["effects"].end(); ++it)
-        names.insert(it.key());
+    if (!atlases.is_object()) return names;
+    for (const char* atlas : kEffectAtlases) {
+        if (!atlases.contains(atlas)) continue;
+        for (auto it = atlases[atlas].begin(); it != atlases[atlas].end(); ++it)
+            names.insert(std::string(atlas) + "/" + it.key());
+    }
     return names;
 }
 
@@ -56,12 +63,20 @@ struct FxWorld {
         runtime.SetFixedStep(kStep);
         engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
         RegisterGame();
-        auto atlas = std::make_shared<engine::SpriteAtlas>("effects");
-        for (const std::string& n : CatalogEffectSprites()) atlas->Add(SquareSprite(n, 8));
-        engine::SpriteLibrary::Instance().RegisterAtlas(atlas);
+        const std::set<std::string> sprites = CatalogEffectSprites();
+        for (const char* name : kEffectAtlases) {
+            auto atlas = std::make_shared<engine::SpriteAtlas>(name);
+            const std::string prefix = std::string(name) + "/";
+            for (const std::string& s : sprites) {
+                if (s.rfind(prefix, 0) == 0) atlas->Add(SquareSprite(s.substr(prefix.size()), 8));
+            }
+            engine::SpriteLibrary::Instance().RegisterAtlas(atlas);
+        }
         pool = engine::PoolManager::Create(GameConfig::EFFECT_POOL_NAME);
     }
-    ~FxWorld() { engine::SpriteLibrary::Instance().RemoveAtlas("effects"); }
+    ~FxWorld() {
+        for (const char* name : kEffectAtlases) engine::SpriteLibrary::Instance().RemoveAtlas(name);
+    }
 
     void Step(int frames = 1) { runtime.RunFrames(frames); }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 45.0 + 0.999)); }

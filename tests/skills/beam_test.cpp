@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ struct StrikeCase {
     const char* name;
     float moveSpeed;
 };
+
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BeamStrikes : public ::testing::TestWithParam<StrikeCase> {};
 
@@ -223,6 +228,10 @@ struct TapCase {
     const char* score;
     bool playerWins;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.score;
+}
 
 class StruggleOutcome : public ::testing::TestWithParam<TapCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ClashCase {
     int aHp;  // after one frame; <= 0: spent and back in the pool
     int bHp;
 };
+
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClashTest : public ::testing::TestWithParam<ClashCase> {};
 
