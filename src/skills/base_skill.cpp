@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/fighter_effect_spam.h"
 #include "common/enum_field.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -17,6 +16,7 @@
 #include "fighter/character_info.h"
 #include "fighter/hitbox_area.h"
 #include "fighter/state_id.h"
+#include "fx/fighter_effect_spam.h"
 #include "skills/ki_tint.h"
 
 namespace auraduel {
@@ -41,6 +41,8 @@ BaseSkill::~BaseSkill() = default;
 
 void BaseSkill::InitSkill(BaseCharacter* owner, bool isActive) {
     m_Owner = owner;
+    // The owner's battle: its pause levels and its pool.
+    JoinBattle(owner ? owner->battle() : nullptr);
     targetMask = engine::Physics2D::LayerBit(gameObject().layer()) | (owner ? owner->opMask : 0);
     canBePause = true;
     _isPause = false;

@@ -11,7 +11,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/resources/component_registry.h"
 #include "fighter/base_character.h"
-#include "fighter/sound_data.h"
+#include "fx/sound_data.h"
 
 namespace auraduel {
 

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/pool/spawn_pool.h"
-#include "fighter/sound_data.h"
+#include "fx/sound_data.h"
 
 namespace engine {
 class AudioSource;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/fighter_effect_spam.h"
+#include "fx/fighter_effect_spam.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/pool/spawn_pool.h"
