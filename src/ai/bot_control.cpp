@@ -8,7 +8,6 @@
 #include "engine/resources/component_registry.h"
 #include "fighter/basic_state.h"
 #include "fighter/character_info.h"
-#include "fighter/not_written_state.h"
 #include "fighter/npc_control.h"
 #include "fighter/state_param.h"
 #include "services/game_manager.h"
@@ -122,8 +121,7 @@ bool BOTControl::Roll(int rate) {
 bool BOTControl::CanEnter(StateID id) const {
     if (!_parent) return false;
     BasicState* state = _parent->GetState(id);
-    if (!state || dynamic_cast<NotWrittenState*>(state) != nullptr) return false;
-    return state->CanEnterState();
+    return state && state->CanEnterState();
 }
 
 void BOTControl::Enter(StateID id) {

@@ -128,10 +128,7 @@ class BOTControl : public engine::Component, public BotBrain {
 
     // One rate test: a fresh draw r in 0..9999, success when r mod 100 < rate.
     static bool Roll(int rate);
-    // Whether the fighter may enter the state: its own admission test, and false for a slot
-    // that holds no written state yet (the fighter core's placeholder), so that no rule routes
-    // the fighter into a move it cannot perform. The ki-move slots rely on this until the skill
-    // states exist.
+    // Whether the fighter may enter the state: its own admission test (false for an empty slot).
     bool CanEnter(StateID id) const;
 
   protected:

@@ -1,5 +1,7 @@
 #include "app/battle_command.h"
 
+#include "battle/hud_input.h"
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,6 +53,9 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
         engine::InputLayout layout;
         for (std::string_view a : auraduel::kDefaultTouchAxes) layout.AddAxis(a);
         for (std::string_view b : auraduel::kDefaultTouchButtons) layout.AddButton(b);
+        // The battle's own: the struggle's bar and the pause.
+        layout.AddButton(kPowerBarButton);
+        layout.AddButton(kPauseButton);
         engine::InputScriptParseResult parsed = engine::ParseInputScript(text.str(), &layout);
         if (!parsed.Ok()) {
             engine::Log::Warning("[Battle] " + o.inputFile + ": " + parsed.Summary() +

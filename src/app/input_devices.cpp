@@ -23,7 +23,7 @@ InputDevices::~InputDevices() = default;
 
 void InputDevices::Attach(engine::InputService& input) {
     if (keys_) return;
-    input.RegisterButton(kPauseButton);
+    RegisterBattleButtons(input);
     auto& keys = input.AddSource<engine::KeyboardSource>(kBattleKeyBindings);
     auto& pads = input.AddSource<engine::GamepadSource>(kBattlePadBindings);
     auto& touch = input.AddSource<engine::TouchControlsSource>(DefaultTouchControlsLayout());

@@ -1,5 +1,7 @@
 #include "battle/battle_runner.h"
 
+#include "battle/hud_input.h"
+
 #include <algorithm>
 #include <array>
 
@@ -89,6 +91,7 @@ std::string BattleRunner::Begin() {
     game->isUsedBoostItem = false;
 
     input_->RegisterNames(kDefaultTouchAxes, kDefaultTouchButtons);
+    RegisterBattleButtons(*input_);  // the struggle's bar and the pause, for scripts and pilots
     if (settings_.pilot == Pilot::Demo) {
         autopilot_ = &input_->AddSource<DemoAutopilot>();
         pilot_ = autopilot_;

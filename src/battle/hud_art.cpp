@@ -54,6 +54,24 @@ Image GradientBar(Rgba8 from, Rgba8 to) {
     return img;
 }
 
+// The struggle bar's fill: weak red on the left through orange and gold to white-hot at the
+// right, so the colour under the tap says how strong it was.
+Image PowerFill() {
+    constexpr int w = 128, h = 24;
+    const Rgba8 stops[] = {{150, 24, 30, 255}, {240, 110, 30, 255}, {255, 210, 60, 255},
+                           {255, 250, 225, 255}};
+    Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float t = static_cast<float>(x) / (w - 1) * 3.0f;
+            const int i = std::min(2, static_cast<int>(t));
+            const Rgba8 base = Mix(stops[i], stops[i + 1], t - static_cast<float>(i));
+            img.SetPixel(x, y, Scale(base, BarShade(y, h)));
+        }
+    }
+    return img;
+}
+
 Image Frame() {
     constexpr int s = 24, rim = 2, border = 6;
     Image img(s, s);
@@ -163,6 +181,7 @@ void EnsureHudAtlas() {
     Add(*atlas, hud_sprite::kDisc, Round(96, 0.0f));
     Add(*atlas, hud_sprite::kRing, Round(96, 0.86f));
     Add(*atlas, hud_sprite::kStripe, Stripe());
+    Add(*atlas, hud_sprite::kPowerFill, PowerFill());
     Add(*atlas, hud_sprite::kAvatarPlaceholder, BlankAvatar());
     lib.RegisterAtlas(std::move(atlas));
 }

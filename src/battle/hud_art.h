@@ -19,6 +19,7 @@ inline constexpr std::string_view kGlow = "glow";              // soft oval, whi
 inline constexpr std::string_view kDisc = "disc";              // filled circle, white
 inline constexpr std::string_view kRing = "ring";              // circle outline, white
 inline constexpr std::string_view kStripe = "stripe";          // banner band, fades at the ends
+inline constexpr std::string_view kPowerFill = "power_fill";   // struggle bar: red, gold, white
 inline constexpr std::string_view kAvatarPlaceholder = "avatar_blank";
 }  // namespace hud_sprite
 

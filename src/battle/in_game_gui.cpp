@@ -1,5 +1,7 @@
 #include "battle/in_game_gui.h"
 
+#include "skills/power_bar.h"
+
 #include "battle/battle_screens.h"
 #include "battle/camera_control.h"
 #include "battle/hud_input.h"
@@ -261,6 +263,7 @@ void InGameGUI::Deserialize(engine::ComponentReader& r) {
     r.ReadRef("winImg", winImg);
     r.ReadRef("loseImg", loseImg);
     r.ReadRef("pauseBtn", pauseBtn);
+    r.ReadRef("powerBar", powerBar);
 }
 
 }  // namespace auraduel

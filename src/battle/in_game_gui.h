@@ -13,7 +13,7 @@
 // headless battle keeps its timing. Tweens and these routines ignore the battle's pause.
 //
 // Template component "InGameGUI", fields: "p1Hub", "p2Hub" (nodes with a Hub), "readyImg",
-// "fightImg", "koImg", "winImg", "loseImg", "pauseBtn" (nodes).
+// "fightImg", "koImg", "winImg", "loseImg", "pauseBtn", "powerBar" (nodes).
 #include <string_view>
 
 #include "battle/hub.h"
@@ -28,6 +28,7 @@ class ComponentReader;
 namespace auraduel {
 
 class BaseCharacter;
+class PowerBar;
 class CameraControl;
 struct CharacterInfo;
 class InGameManager;
@@ -52,6 +53,8 @@ class InGameGUI : public SingletonMono<InGameGUI> {
     engine::GameObject* winImg = nullptr;
     engine::GameObject* loseImg = nullptr;
     engine::GameObject* pauseBtn = nullptr;
+    // The beam struggle's timing bar (skills/power_bar.h); hidden until a struggle starts.
+    PowerBar* powerBar = nullptr;
     // Set by the losing fighter's dead state once its body has come to rest.
     bool startShowDeadOne = false;
     // Set when the closing sequence reaches the reward screen; a headless match ends there.

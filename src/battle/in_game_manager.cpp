@@ -1,5 +1,7 @@
 #include "battle/in_game_manager.h"
 
+#include "skills/power_bar.h"
+
 #include "ai/bot_control.h"
 #include "art/puppet_skin.h"
 #include "battle/camera_control.h"
@@ -46,6 +48,8 @@ void InGameManager::Start() {
 
 void InGameManager::PauseGame(bool isPause) {
     context_.pause.SetScreenPause(isPause);
+    // The struggle's bar is a screen widget: the pause screen holds it too.
+    if (PowerBar* bar = StrugglePowerBar()) bar->SetHeld(isPause);
 }
 
 std::shared_ptr<const CharacterInfo> InGameManager::LoadCharacterInfo(
@@ -313,6 +317,10 @@ void InGameManager::EnableTransform(bool isEnable) {
 
 bool InGameManager::IsTransformEnabled() const {
     return transformEnabled_;
+}
+
+PowerBar* InGameManager::StrugglePowerBar() {
+    return gui ? gui->powerBar : nullptr;
 }
 
 void InGameManager::ActEndFight(bool isPlayerWin) {

@@ -19,6 +19,7 @@
 #include "engine/core/routine.h"
 #include "fighter/battle_context.h"
 #include "fighter/battle_host.h"
+#include "skills/skill_host.h"
 
 namespace auraduel {
 
@@ -31,7 +32,7 @@ class IngameGlobalSetting;
 class InputGUIHandle;
 class MapInfo;
 
-class InGameManager : public SingletonMono<InGameManager>, public BattleHost {
+class InGameManager : public SingletonMono<InGameManager>, public BattleHost, public SkillHost {
   public:
     // `setupOnStart`: build the battle when the manager starts (the battle scene's manager).
     explicit InGameManager(bool setupOnStart = false);
@@ -73,6 +74,8 @@ class InGameManager : public SingletonMono<InGameManager>, public BattleHost {
 
     // The win (true) or lose banner; the battle is over from here on.
     void BattleEnd(bool isWin) override;
+    // SkillHost: the HUD's beam-struggle bar.
+    PowerBar* StrugglePowerBar() override;
     // Leaves the battle through the transit scene, behind the menu cover (the caller has set
     // the way back with GameManager::ClearToMenu).
     void ChangeScene();

@@ -1,5 +1,7 @@
 #include "fighter/base_character.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -241,10 +243,13 @@ void BaseCharacter::RecoveryKI() {
 }
 
 void BaseCharacter::OnGetDame(HitDamageType damageType) {
-    if (_trainingMode) return;
     const float product =
         static_cast<float>(static_cast<int>(damageType)) * static_cast<float>(damage_base);
     const int damage = static_cast<int>(product);  // truncation towards zero
+    if (BattleContext* b = battle(); b && !_isDead) {
+        b->stats.OpponentOf(team).AddHit(_trainingMode ? 0 : std::min(damage, static_cast<int>(_hp)));
+    }
+    if (_trainingMode) return;
     SetHP(static_cast<int>(_hp) - damage);
 }
 
@@ -265,11 +270,13 @@ void BaseCharacter::TakeHit(const HitSatetParam& hitParam, engine::Vector3 posit
                             HitReaction reaction) {
     if (reaction.guardable) {
         if (currentStateID() == StateID::BLOCK_STATE) {
+            if (BattleContext* b = battle()) ++b->stats.Of(team).blocks;
             currentState->RefreshState(nullptr);
             return;
         }
         if (canCounterAtk && currentStateID() == StateID::COUNTER_STATE &&
             hitParam.hitData.canCounter) {
+            if (BattleContext* b = battle()) ++b->stats.Of(team).counters;
             const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
             if (BaseCharacter* op = opponent.get()) {
                 op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
@@ -385,6 +392,10 @@ void BaseCharacter::ChangeState(StateID changeState, const StateParam* param) {
     if (_isDead) return;
     BasicState* next = GetState(changeState);
     if (!next) return;
+    // Out of its hit reactions the fighter has broken the opponent's combo.
+    if (changeState != StateID::HIT_NORMAL_STATE && changeState != StateID::HIT_HARD_STATE) {
+        if (BattleContext* b = battle()) b->stats.OpponentOf(team).combo = 0;
+    }
     if (currentState) currentState->ExitState();
     currentState = next;
     next->EnterState(param);

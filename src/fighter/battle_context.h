@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/pool/spawn_pool.h"
 #include "fighter/battle_pause.h"
+#include "fighter/match_stats.h"
 
 namespace auraduel {
 
@@ -33,6 +34,8 @@ class BattleContext : public engine::Object {
     engine::Ref<engine::SpawnPool> effectPool;
     // The battle's random draws (the game's one seeded source).
     engine::Random* random = &engine::Random::Global();
+    // What each side has done so far.
+    MatchStats stats;
 };
 
 }  // namespace auraduel

@@ -4,7 +4,6 @@
 #include "fighter/base_character.h"
 #include "fighter/idle_state.h"
 #include "fighter/move_state.h"
-#include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 #include "fighter/push_move_state.h"
 #include "fighter/states_block.h"
@@ -26,7 +25,7 @@ void BaseCharacter::FillStateTable(Owner* owner) {
     PutState<MoveState<Owner>>(owner, S::MOVE_STATE);
     PutState<PushMoveState>(owner, S::PUSH_MOVE_STATE);
     // The melee attack, counter and ki-move states come from the skills module
-    // (states_factory.h); a slot nobody registered holds NotWrittenState.
+    // (states_factory.h).
     const auto putRegistered = [&](StateID id) {
         allState[static_cast<size_t>(id)] = MakeRegisteredState(owner, id);
     };

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "fighter/not_written_state.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 
@@ -47,14 +46,14 @@ std::unique_ptr<BasicState> MakeRegisteredState(PlayerControl* parent, StateID i
         if (PlayerStateMaker make = Table()[static_cast<size_t>(id)].player)
             return make(parent, id);
     }
-    return std::make_unique<NotWrittenState>(parent, id);
+    return nullptr;
 }
 
 std::unique_ptr<BasicState> MakeRegisteredState(NpcControl* parent, StateID id) {
     if (InTable(id)) {
         if (NpcStateMaker make = Table()[static_cast<size_t>(id)].npc) return make(parent, id);
     }
-    return std::make_unique<NotWrittenState>(parent, id);
+    return nullptr;
 }
 
 }  // namespace auraduel

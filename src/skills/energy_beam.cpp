@@ -20,6 +20,7 @@
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
 #include "skills/power_bar.h"
+#include "skills/skill_host.h"
 
 namespace auraduel {
 
@@ -217,6 +218,11 @@ void BeamFamily::EndSkillOnce() {
     ReportToOwner(true, false, false);
 }
 
+PowerBar* BeamFamily::Bar() const {
+    SkillHost* host = SkillHostOf(*this);
+    return host ? host->StrugglePowerBar() : nullptr;
+}
+
 bool BeamFamily::IsPlayerOwned() const {
     return dynamic_cast<const PlayerControl*>(m_Owner.get()) != nullptr;
 }
@@ -242,7 +248,7 @@ void BeamFamily::EnterPowerFight(BeamFamily& other) {
     fightFrame_ = runtime().clock().frameCount;
     if (IsPlayerOwned()) {
         fight_ = Fight::PlayerWaitFrame;
-        if (PowerBar* bar = PowerBar::Current()) {
+        if (PowerBar* bar = Bar()) {
             bar->ActivePowerBar();
             barShown_ = true;
         } else {
@@ -283,7 +289,7 @@ void BeamFamily::StepStruggle() {
             fight_ = Fight::PlayerWaitTap;
             [[fallthrough]];
         case Fight::PlayerWaitTap: {
-            PowerBar* bar = barShown_ ? PowerBar::Current() : nullptr;
+            PowerBar* bar = barShown_ ? Bar() : nullptr;
             if (barShown_ && !bar) {
                 CancelStruggle();
                 return;
@@ -304,7 +310,7 @@ void BeamFamily::StepStruggle() {
         case Fight::PlayerShowResult: {
             resultElapsed_ += FrameTime();
             if (resultElapsed_ < kResultSeconds - 1e-5f) return;
-            if (PowerBar* bar = PowerBar::Current(); bar && barShown_) bar->DisablePowerBar();
+            if (PowerBar* bar = Bar(); bar && barShown_) bar->DisablePowerBar();
             barShown_ = false;
             fight_ = Fight::None;
             const bool win = skillPower >= opPower_;
@@ -316,7 +322,7 @@ void BeamFamily::StepStruggle() {
 }
 
 void BeamFamily::CancelStruggle() {
-    if (PowerBar* bar = PowerBar::Current(); bar && barShown_) bar->DisablePowerBar();
+    if (PowerBar* bar = Bar(); bar && barShown_) bar->DisablePowerBar();
     barShown_ = false;
     fight_ = Fight::None;
     WaitForGetPower = false;
@@ -326,7 +332,7 @@ void BeamFamily::CancelStruggle() {
 }
 
 void BeamFamily::OnReturnedToPool() {
-    if (PowerBar* bar = PowerBar::Current(); bar && barShown_) bar->DisablePowerBar();
+    if (PowerBar* bar = Bar(); bar && barShown_) bar->DisablePowerBar();
     barShown_ = false;
     fight_ = Fight::None;
 }

@@ -116,6 +116,8 @@ class BeamFamily : public BaseSkill {
     void ReportToOwner(bool isEndSkill, bool isHitSuperSkill, bool isLosehitFight);
     void EndSkillOnce();
     bool IsPlayerOwned() const;
+    // The battle's power bar (skill_host.h); none without one.
+    PowerBar* Bar() const;
     void StepStruggle();
     void CancelStruggle();
 

@@ -13,21 +13,7 @@
 
 namespace auraduel {
 
-namespace {
-engine::Ref<PowerBar> g_current;
-}  // namespace
-
-PowerBar* PowerBar::Current() {
-    return g_current.get();
-}
-
-void PowerBar::Awake() {
-    previous_ = g_current;
-    g_current = this;
-}
-
 void PowerBar::OnDestroy() {
-    if (g_current.get() == this) g_current = previous_;
     if (button && button->IsAlive() && listener_ != 0) button->RemoveListener(listener_);
 }
 
@@ -37,16 +23,25 @@ void PowerBar::Start() {
 
 void PowerBar::ActivePowerBar() {
     _isDone = false;
-    if (anim) anim->speed = 1.0f;
+    ApplySpeed();
     if (LBL_SCORE) LBL_SCORE->SetText("");
     if (LBL_RESULT) LBL_RESULT->SetText("");
     Panel().SetActive(true);
 }
 
 void PowerBar::OnClickBar() {
-    if (!IsRunning()) return;
+    if (!IsRunning() || held_) return;
     _isDone = true;
-    if (anim) anim->speed = 0.0f;
+    ApplySpeed();
+}
+
+void PowerBar::SetHeld(bool held) {
+    held_ = held;
+    ApplySpeed();
+}
+
+void PowerBar::ApplySpeed() {
+    if (anim) anim->speed = (_isDone || held_) ? 0.0f : 1.0f;
 }
 
 int PowerBar::GetPower() const {
@@ -75,10 +70,17 @@ engine::GameObject& PowerBar::Panel() const {
 }
 
 void PowerBar::Update() {
-    if (!IsRunning()) return;
+    if (!IsRunning() || held_) return;
+    // Its own control, or the attack control the player's hand is on anyway (the attack does
+    // nothing while the fighter holds its beam).
     if (const engine::InputService* input = InputManager::GetInputService()) {
-        const engine::ButtonId tap = input->Layout().FindButton(kPowerBarButton);
-        if (tap.IsValid() && input->GetButtonDown(tap)) OnClickBar();
+        for (std::string_view name : {kPowerBarButton, std::string_view("ATK")}) {
+            const engine::ButtonId tap = input->Layout().FindButton(name);
+            if (tap.IsValid() && input->GetButtonDown(tap)) {
+                OnClickBar();
+                return;
+            }
+        }
     }
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // The beam struggle's timing bar on the battle screen. While it runs, its fill rises and falls
 // on its own (the animator plays a looping fill clip on IMG_BAR); the player stops it with one
-// tap - on the bar itself (a large button), with the "POWER_BAR" control (a key, a pad button,
-// a line of an input script) - and the fill at that moment, times 1000, is the player's power.
+// tap - on the bar itself (a large button), with the "POWER_BAR" control (Enter, a line of an
+// input script) or with the attack control (J, a pad's attack button, the on-screen ATK) - and
+// the fill at that moment, times 1000, is the player's power.
 // Then the bar shows "734 VS 612" and "WIN" or "LOSE" for a second and hides.
 //
 // The battle screen carries one (InGameGUI::powerBar, built from the HUD template); the beams
-// find it through Current(). It reads the "POWER_BAR" control only while it is shown and not
-// yet tapped, through the battle's input service (InputManager::GetInputService()), and only
+// find it through their battle's SkillHost (skill_host.h). It reads the controls only while it
+// is shown and not yet tapped, through the battle's input service (InputManager::GetInputService()), and only
 // when the game has registered the name.
 //
 // Template component "PowerBar", fields: "panel" (the node shown and hidden: the bar's picture;
-// it must not be the component's own node, which stays active so that the battle finds the
-// bar), "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE",
+// keep it apart from the component's own node, which stays active and listens from the start), "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE",
 // "LBL_RESULT" (nodes with a Text), "button" (node with the Button the bar is tapped through;
 // optional).
 #include <string_view>
@@ -30,6 +30,7 @@ class UIImage;
 
 namespace auraduel {
 
+// The control that stops the bar (common/game_controls.h binds it).
 inline constexpr std::string_view kPowerBarButton = "POWER_BAR";
 
 class PowerBar : public engine::Component {
@@ -45,9 +46,6 @@ class PowerBar : public engine::Component {
     engine::Button* button = nullptr;
     engine::GameObject* panel = nullptr;
 
-    // The bar of the running battle screen: the most recently woken one still alive, or none.
-    static PowerBar* Current();
-
     bool IsDone() const { return _isDone; }
     // Shows the bar running: not tapped, fill moving, both texts empty.
     void ActivePowerBar();
@@ -61,11 +59,12 @@ class PowerBar : public engine::Component {
     bool IsRunning() const;
     // The fill now, 0..1 (what a tap would stop at); the autopilot watches it.
     float Fill() const;
+    // Held by the pause screen: the fill stops and taps are not taken until it lets go.
+    void SetHeld(bool held);
 
     void Deserialize(engine::ComponentReader& reader);
 
   protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -73,8 +72,10 @@ class PowerBar : public engine::Component {
   private:
     engine::GameObject& Panel() const;
 
+    void ApplySpeed();
+
     int listener_ = 0;
-    engine::Ref<PowerBar> previous_;
+    bool held_ = false;
 };
 
 }  // namespace auraduel

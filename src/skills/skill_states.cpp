@@ -8,6 +8,7 @@
 #include "skills/atk_strong_state.h"
 #include "skills/counter_state.h"
 #include "skills/dash_atk_state.h"
+#include "skills/ki_move_states.h"
 
 namespace auraduel {
 
@@ -37,6 +38,9 @@ void RegisterSkillStates() {
     Register<CounterState>(StateID::COUNTER_STATE);
     Register<CounterActiveState>(StateID::COUNTER_ACTIVE_STATE);
     Register<DashAtkState>(StateID::DASH_ATTACK_STATE);
+    Register<NormalSkillState>(StateID::NORMAL_KI_SKILL_STATE);
+    Register<UltimateSkillState>(StateID::ULTIMATE_KI_SKILL_STATE);
+    Register<SpecialSkillState>(StateID::SPECIAL_KI_SKILL_STATE);
     for (StateID step : {StateID::ATTACK_COMBO_0_STATE, StateID::ATTACK_COMBO_1_STATE,
                          StateID::ATTACK_COMBO_2_STATE, StateID::ATTACK_COMBO_3_STATE}) {
         Register<AtkComboState>(step);

@@ -14,7 +14,6 @@
 #include "engine/core/runtime.h"
 #include "fighter/basic_state.h"
 #include "fighter/character_info.h"
-#include "fighter/not_written_state.h"
 #include "fighter/npc_control.h"
 #include "fighter/state_param.h"
 #include "services/game_manager.h"
@@ -63,24 +62,15 @@ class ProbeState : public BasicState {
     ProbeFighter* fighter_;
 };
 
-// A computer fighter whose table is all probes (slots 0..23), except those named in
-// `unwritten`, which hold the fighter core's placeholder.
+// A computer fighter whose table is all probes (slots 0..23).
 class ProbeFighter : public NpcControl {
   public:
     std::vector<Entered> entered;
-    std::vector<StateID> unwritten;
 
     void MakeFSM() override {
         ResetStateTable();
         for (int i = 0; i <= static_cast<int>(StateID::DEAD_STATE); ++i) {
-            const auto id = static_cast<StateID>(i);
-            bool placeholder = false;
-            for (StateID u : unwritten) placeholder = placeholder || u == id;
-            if (placeholder) {
-                PutState<NotWrittenState>(this, id);
-            } else {
-                PutState<ProbeState>(this, id);
-            }
+            PutState<ProbeState>(this, static_cast<StateID>(i));
         }
         FinishFSM();
     }
@@ -112,7 +102,7 @@ inline BOTSetting QuietSetting() {
 struct Rig {
     static constexpr double kStep = 1.0 / 45.0;
 
-    explicit Rig(uint64_t seed = 7, std::vector<StateID> unwritten = {}) {
+    explicit Rig(uint64_t seed = 7) {
         runtime.SetFixedStep(kStep);
         engine::Random::Global().Seed(seed);
         GameManager::I()->gameMode = GameMode::VERSUS;
@@ -127,7 +117,6 @@ struct Rig {
 
         engine::GameObject* go = engine::GameObject::Create("NPC");
         npc = go->AddComponent<ProbeFighter>();
-        npc->unwritten = std::move(unwritten);
         npc->MakeFSM();
         npc->levelPowerInfo = Info(2);
         npc->maxKI = 100.0f;

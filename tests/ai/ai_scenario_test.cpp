@@ -73,9 +73,9 @@ TEST(AiScenario, TrainingOpponentStandsIdleWhateverThePlayerDoes) {
     }
 }
 
-// A player who only stands there: the level-2 AI closes in and attacks, and never routes the
-// fighter into a ki-move slot, whose state does not exist yet. (The harness's fighters have no
-// attack boxes in their clips, so nothing lands here; the hit side is the fighter tests'.)
+// A player who only stands there: the level-2 AI closes in and attacks. (The harness's fighters
+// have no attack boxes in their clips, so nothing lands here; the hit side is the fighter
+// tests'.)
 TEST(AiScenario, LevelTwoApproachesAndAttacksAStandingPlayer) {
     FighterHarness h(AtLevel(2));
     ASSERT_NE(h.npc, nullptr);
@@ -96,10 +96,6 @@ TEST(AiScenario, LevelTwoApproachesAndAttacksAStandingPlayer) {
                           visited.count(StateID::COUNTER_STATE) ||
                           visited.count(StateID::ATTACK_STRONG_STATE);
     EXPECT_TRUE(attacked);
-    for (StateID ki : {StateID::NORMAL_KI_SKILL_STATE, StateID::ULTIMATE_KI_SKILL_STATE,
-                       StateID::SPECIAL_KI_SKILL_STATE}) {
-        EXPECT_FALSE(visited.count(ki)) << EnumToString(ki);
-    }
 }
 
 // The real hit state of the computer fighter cancels a pending delayed change and the task.

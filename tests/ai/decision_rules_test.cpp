@@ -799,46 +799,5 @@ TEST(EndRules, EndTheTaskAndReturnToIdle) {
     }
 }
 
-// --- Slots without a written state ---------------------------------------------------------------
-
-// The ki-move slots hold the fighter core's placeholder until the skill states exist. The rules
-// that would lead there are still evaluated; the placeholder is never admitted, so the fighter
-// charges instead, or goes on with the next choice of the rule.
-TEST(UnwrittenSlots, KiMoveRowsFallBackInsteadOfEnteringThePlaceholder) {
-    const std::vector<S> kiSlots = {S::NORMAL_KI_SKILL_STATE, S::ULTIMATE_KI_SKILL_STATE,
-                                    S::SPECIAL_KI_SKILL_STATE};
-    Rig rig(7, kiSlots);
-    for (S s : kiSlots) {
-        EXPECT_TRUE(rig.npc->CanEnterState(s));  // the placeholder's own test would admit it
-        EXPECT_FALSE(rig.bot->CanEnter(s));
-    }
-    EXPECT_TRUE(rig.bot->CanEnter(S::CHARGE_KI_STATE));
-
-    rig.SetDistance(kFar);
-    for (T task : {T::WantToNormalMove, T::WantToUltimateMove, T::WantToSpecialMove}) {
-        rig.npc->entered.clear();
-        rig.bot->currentTask = task;
-        rig.bot->IdleStateThinking();
-        EXPECT_EQ(Entries(rig.npc->entered), "CHARGE_KI_STATE;") << EnumToString(task);
-    }
-
-    // Answering the player's ultimate with one's own is not possible: the move rule steers on.
-    rig.npc->entered.clear();
-    rig.bot->currentTask = T::WantToAtk;
-    rig.bot->botParam.counter_ultimate_skill_rate = 100;
-    rig.bot->botParam.counter_special_skill_rate = 100;
-    rig.player->ChangeState(S::ULTIMATE_KI_SKILL_STATE);
-    rig.player->ChangeState(S::SPECIAL_KI_SKILL_STATE);
-    rig.bot->MoveStateThinking();
-    EXPECT_EQ(Entries(rig.npc->entered), "");
-    EXPECT_EQ(rig.bot->currentTask, T::WantToAtk);
-
-    // A dash attack chains another dash attack instead of a skill.
-    rig.bot->botParam.end_combo_with_special_rate = 100;
-    rig.bot->botParam.end_combo_with_ultimate_rate = 100;
-    rig.bot->DashAtkThinging();
-    EXPECT_EQ(Entries(rig.npc->entered), "DASH_STATE dash(NONE,0.250000) queue=DASH_ATTACK_STATE;");
-}
-
 }  // namespace
 }  // namespace ai_test

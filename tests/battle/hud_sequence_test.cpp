@@ -2,6 +2,8 @@
 // screen, the pause button and its keys, and the opening banners inside a real battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "battle/battle_screens.h"
@@ -285,11 +287,16 @@ TEST(HudPause, TheButtonAndThePauseKeyFreezeAndResumeWhileTheButtonIsShown) {
     hud.runtime.RemoveSystem(&pump);
 }
 
-TEST(HudPause, TheKeyboardAndPadTablesAddThePauseControl) {
+TEST(HudPause, TheKeyboardAndPadTablesAddThePauseAndPowerBarControls) {
     const auto& keys = kBattleKeyBindings;
-    EXPECT_EQ(keys.back().key, engine::KeyCode::Escape);
-    EXPECT_EQ(keys.back().control, kPauseButton);
-    EXPECT_EQ(keys.size(), auraduel::kDefaultKeyBindings.size() + 1);
+    EXPECT_EQ(keys.size(), auraduel::kDefaultKeyBindings.size() + 2);
+    for (auto [key, control] : {std::pair{engine::KeyCode::Escape, kPauseButton},
+                                std::pair{engine::KeyCode::Enter, kPowerBarButton}}) {
+        const auto bound = std::count_if(keys.begin(), keys.end(), [&](const auto& b) {
+            return b.key == key && b.control == control;
+        });
+        EXPECT_EQ(bound, 1) << control;
+    }
     EXPECT_EQ(kBattlePadBindings.back().button, engine::PadButton::Start);
     EXPECT_EQ(kBattlePadBindings.back().control, kPauseButton);
 }
@@ -336,7 +343,8 @@ TEST_F(HudInBattleTest, TheOpeningBannersPlayOnTheBattlesClockAndThePanelsKnowTh
         EXPECT_FLOAT_EQ(hub->maxKi, static_cast<float>(fighter->maxKI));
         EXPECT_EQ(hub->hpText(), std::to_string(static_cast<int>(fighter->HP())) + "/" +
                                      std::to_string(static_cast<int>(fighter->maxHP)));
-        EXPECT_FLOAT_EQ(hub->hpFill(), 1.0f);
+        EXPECT_FLOAT_EQ(hub->hpFill(), static_cast<float>(static_cast<int>(fighter->HP())) /
+                                           static_cast<float>(static_cast<int>(fighter->maxHP)));
     }
     runtime->RemoveSystem(&tweens);
 }

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
-#include "fighter/not_written_state.h"
 #include "fighter/null_state.h"
 
 namespace auraduel::testing {
@@ -140,27 +139,6 @@ TEST(CoreStateMachine, APressIsSeenByExactlyOneDecision) {
     h.pad->Tap("ATK");
     h.Step(5);
     EXPECT_EQ(idle->attackPressesSeen, 1);
-}
-
-TEST(CoreStateMachine, AnUnwrittenStateSaysSoOnceAndGoesBackToIdle) {
-    FighterHarness h;
-    // The slot's real state may exist by now; the placeholder is tested on its own.
-    h.player->allState[static_cast<size_t>(StateID::BLOCK_STATE)] =
-        std::make_unique<NotWrittenState>(h.player, StateID::BLOCK_STATE);
-    engine::LogCapture log;
-    h.player->ChangeState(StateID::BLOCK_STATE);
-    EXPECT_EQ(h.player->currentStateID(), StateID::BLOCK_STATE);
-    h.Step(1);
-    EXPECT_EQ(h.player->currentStateID(), StateID::IDLE_STATE);
-    h.player->ChangeState(StateID::BLOCK_STATE);
-    h.Step(1);
-    EXPECT_EQ(h.player->currentStateID(), StateID::IDLE_STATE);
-    size_t count = 0;
-    for (size_t at = log.text().find("BLOCK_STATE is not written yet"); at != std::string::npos;
-         at = log.text().find("BLOCK_STATE is not written yet", at + 1)) {
-        ++count;
-    }
-    EXPECT_EQ(count, 1u);
 }
 
 TEST(CoreStateMachine, StatesReloadTheirTuningWhenThePowerNumbersLoad) {

@@ -42,6 +42,7 @@
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "game/register_game.h"
+#include "skills/skill_host.h"
 #include "services/config_data_manager.h"
 #include "services/game_manager.h"
 
@@ -49,9 +50,11 @@ namespace auraduel::testing {
 
 // The battle around the harness's fighters: the panels and push records they ask for, and a
 // record of what they asked of the camera and the match (counts and last values).
-class RecordingHost : public BattleHost {
+class RecordingHost : public BattleHost, public SkillHost {
   public:
     Hub* p1Hub = nullptr;
+    // The struggle's bar, for tests that put one up (none: a struggle without a bar).
+    PowerBar* powerBar = nullptr;
     Hub* p2Hub = nullptr;
     const IngameGlobalSetting* settings = nullptr;
 
@@ -89,6 +92,7 @@ class RecordingHost : public BattleHost {
     PushData GetMoveData(PushType type) const override {
         return settings ? settings->GetMoveData(type) : PushData{};
     }
+    PowerBar* StrugglePowerBar() override { return powerBar; }
 };
 
 class FighterHarness {

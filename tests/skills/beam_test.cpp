@@ -172,6 +172,7 @@ struct Duel {
         FighterHarness::Place(rig.h.npc, {300, npcY, 0});
         rig.h.Step();
         bar = MakePowerBar();
+        rig.h.host.powerBar = bar;
         playerNews = Listen(rig.h.player);
         npcNews = Listen(rig.h.npc);
         mine = rig.Spawn<EnergyBeam>("Skills/beam", rig.h.player, {-250, kSky, 0}, {1, 0, 0});
