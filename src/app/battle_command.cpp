@@ -121,6 +121,7 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
         return 1;
     }
     out << battle.Summary().ToString() << "\n";
+    if (o.stats) out << battle.StatsJson() << "\n";
     return 0;
 }
 

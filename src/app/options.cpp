@@ -45,6 +45,7 @@ std::string UsageText() {
            "  --map ID          the stage (default 1)\n"
            "  --mode M          versus (default) or training (no damage, idle opponent)\n"
            "  --ai N            the computer's AI level, 0 to 4 (default 2)\n"
+           "  --stats           after the result line, one JSON line of match statistics\n"
            "  --input FILE      an input script plays the player's side (docs/input.md)\n"
            "  --perf-log FILE   write each battle frame's time, draw calls, sprites and\n"
            "                    memory to FILE (CSV), e.g. to attach to a bug report\n"
@@ -136,6 +137,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else if (a == "--perf-log") {
@@ -148,9 +151,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     const bool battleOnly = o.playerId || o.enemyId || o.mapId || o.aiLevel || o.training ||
-                            !o.inputFile.empty() || !o.perfLog.empty();
+                            !o.inputFile.empty() || !o.perfLog.empty() || o.stats;
     if (battleOnly && !o.battle) {
-        r.error = "--player, --enemy, --map, --mode, --ai, --input and --perf-log need --battle";
+        r.error =
+            "--player, --enemy, --map, --mode, --ai, --input, --perf-log and --stats need "
+            "--battle";
     } else if (o.battle && !o.uiScript.empty()) {
         r.error = "--ui-script plays the game through its screens; it does not go with --battle";
     } else if (o.demo && !o.inputFile.empty()) {

@@ -28,6 +28,7 @@ struct Options {
     std::optional<int> aiLevel;   // --ai 0..4
     bool demo = false;            // --demo: the autopilot plays the player's side
     std::string inputFile;        // --input FILE: an input script plays the player's side
+    bool stats = false;           // --stats: a JSON line of match statistics after the result
     // --screenshot FRAME:PATH (repeatable): frame (from 1; a battle's own frames in a --battle
     // run) and the PNG to write.
     std::vector<std::pair<int64_t, std::string>> screenshots;

@@ -1,6 +1,9 @@
 #include "battle/battle_runner.h"
 
+#include <nlohmann/json.hpp>
+
 #include "battle/hud_input.h"
+#include "fighter/match_stats.h"
 
 #include <algorithm>
 #include <array>
@@ -131,6 +134,27 @@ bool BattleRunner::Step() {
     runtime_.Step();
     ++frames_;
     return !IsOver();
+}
+
+namespace {
+
+nlohmann::ordered_json SideJson(const SideStats& s) {
+    return {{"hits", s.hits},          {"damage", s.damage},
+            {"blocks", s.blocks},      {"counters", s.counters},
+            {"normal", s.normal},      {"special", s.special},
+            {"ultimate", s.ultimate},  {"struggles_won", s.struggles_won},
+            {"max_combo", s.max_combo}};
+}
+
+}  // namespace
+
+std::string BattleRunner::StatsJson() const {
+    InGameManager* m = manager();
+    const MatchStats stats = m ? m->context().stats : MatchStats{};
+    nlohmann::ordered_json j = {{"player", SideJson(stats.player)},
+                                {"computer", SideJson(stats.computer)},
+                                {"struggles", stats.struggles}};
+    return j.dump();
 }
 
 BattleSummary BattleRunner::Summary() const {

@@ -96,6 +96,10 @@ class BattleRunner {
     DemoAutopilot* autopilot() const { return autopilot_; }
     engine::InputService& input() { return *input_; }
     BattleSummary Summary() const;
+    // The match's statistics as one JSON line: {"player": {...}, "computer": {...},
+    // "struggles": N}, each side with hits, damage, blocks, counters, normal, special,
+    // ultimate (ki moves fired by kind), struggles_won and max_combo.
+    std::string StatsJson() const;
 
   private:
     engine::Runtime& runtime_;

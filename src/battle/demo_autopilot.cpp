@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "battle/hud_input.h"
 #include "battle/in_game_manager.h"
 #include "engine/core/random.h"
 #include "fighter/base_character.h"
+#include "fighter/character_info.h"
+#include "skills/power_bar.h"
 
 namespace auraduel {
 
@@ -55,6 +58,9 @@ void DemoAutopilot::Bind(const engine::InputLayout& layout) {
     block_ = layout.FindButton("BLOCK");
     charge_ = layout.FindButton("CHARGE");
     teleport_ = layout.FindButton("TELEPORT");
+    ki_ = layout.FindButton("KI");
+    special_ = layout.FindButton("SPECIAL");
+    powerBar_ = layout.FindButton(kPowerBarButton);
 }
 
 void DemoAutopilot::Begin(Plan p, int frames) {
@@ -70,15 +76,43 @@ void DemoAutopilot::Decide(const BaseCharacter& me, const BaseCharacter& op) {
     const StateID mine = me.currentStateID();
     const StateID theirs = op.currentStateID();
 
+    const CharacterInfo* info = me.levelPowerInfo.get();
+    const float ki = static_cast<float>(me.KI());
+    const bool canUltimate = info && ki >= info->ultimateMoveData.kiCost;
     if (op.canBeDashAtk && (mine == StateID::IDLE_STATE || mine == StateID::MOVE_STATE)) {
         Begin(Plan::Dash, 3);
+    } else if (theirs == StateID::ULTIMATE_KI_SKILL_STATE && canUltimate) {
+        // A beam coming: answer it with one's own (the beams meet in a struggle).
+        Begin(Plan::Ultimate, 12);
     } else if (IsAttack(theirs) && dx < kThreat && dy < kThreat && Percent() < 55) {
         Begin(Plan::Block, Frames(14, 30));
     } else if (dx > kMeleeX || dy > kMeleeY) {
-        // Out of reach: charge now and then (at full KI that powers up), else close in.
-        const int chargeRate = me.IsMaxKi() ? 8 : 25;
-        if (Percent() < chargeRate) {
-            Begin(Plan::Charge, Frames(20, 45));
+        // Out of reach: a ki move when it has the KI for it, keeping the KI of its ultimate
+        // for the moment it has it (a beam of the opponent is answered with one's own), charge
+        // now and then (at full KI that powers up), else close in.
+        const float shot = info ? info->normalMoveData.kiCost : 0.0f;
+        const float special = info ? info->specialSkillData.kiCost : 0.0f;
+        const float ultimate = info ? info->ultimateMoveData.kiCost : 0.0f;
+        const int roll = Percent();
+        // Beams that meet make a struggle: with both ultimates in hand it keeps its distance,
+        // so that the opponent may fire first, and answers; or it fires while the opponent
+        // could answer.
+        const CharacterInfo* theirInfo = op.levelPowerInfo.get();
+        const bool theyHaveIt =
+            theirInfo && static_cast<float>(op.KI()) >= theirInfo->ultimateMoveData.kiCost;
+        const bool theyCanAnswer =
+            theyHaveIt && (theirs == StateID::MOVE_STATE || theirs == StateID::CHARGE_KI_STATE);
+        if (canUltimate && theyHaveIt && !theyCanAnswer && roll < 70) {
+            Begin(me.IsMaxKi() ? Plan::Wait : Plan::Charge, Frames(20, 45));
+        } else if (canUltimate && roll < (theyCanAnswer ? 45 : 12)) {
+            Begin(Plan::Ultimate, 12);
+        } else if (info && ki >= special && roll < 26) {
+            Begin(Plan::Special, 2);
+        } else if (info && ki >= shot && (ki - shot >= ultimate || ki < ultimate * 0.5f) &&
+                   roll < 46) {
+            Begin(Plan::Shoot, Frames(12, 30));
+        } else if (!me.IsMaxKi() && roll < 82) {
+            Begin(Plan::Charge, Frames(25, 60));
         } else {
             Begin(Plan::Approach, Frames(8, 20));
         }
@@ -95,9 +129,14 @@ void DemoAutopilot::Sample(engine::InputFrame& frame) {
     const BaseCharacter* me = igm->playerP1;
     const BaseCharacter* op = igm->npcP2;
     if (!igm->isFightStarted || !me || !op || me->IsDead() || op->IsDead()) return;
+    TapTheBar(frame);
+    // Frozen by the opponent's charge: nothing to press, and the plan waits too.
+    if (me->_isPause) return;
 
     const StateID theirs = op->currentStateID();
-    const bool newThreat = IsAttack(theirs) && !IsAttack(lastOpponentState_);
+    const bool newThreat = (IsAttack(theirs) && !IsAttack(lastOpponentState_)) ||
+                           (theirs == StateID::ULTIMATE_KI_SKILL_STATE &&
+                            lastOpponentState_ != StateID::ULTIMATE_KI_SKILL_STATE);
     lastOpponentState_ = theirs;
     const engine::Vector3 a = me->Position(), b = op->Position();
     const bool inReach = std::fabs(b.x - a.x) <= kMeleeX && std::fabs(b.y - a.y) <= kMeleeY;
@@ -131,7 +170,33 @@ void DemoAutopilot::Sample(engine::InputFrame& frame) {
         case Plan::Dash:
             if (f == 0) frame.Hold(teleport_);
             break;
+        case Plan::Shoot:
+            // A shot every ninth frame or so, each a new press.
+            if (f % 9 == 0) frame.Hold(ki_);
+            break;
+        case Plan::Special:
+            if (f == 0) frame.Hold(special_);
+            break;
+        case Plan::Ultimate:
+            // Into the charge, then at once the ultimate from there.
+            frame.Hold(charge_);
+            if (f == 1) frame.Hold(ki_);
+            break;
     }
+}
+
+void DemoAutopilot::TapTheBar(engine::InputFrame& frame) {
+    InGameManager* igm = InGameManager::I();
+    PowerBar* bar = igm ? igm->StrugglePowerBar() : nullptr;
+    if (!bar || !bar->IsRunning()) {
+        tapAt_ = -1.0f;
+        return;
+    }
+    if (tapAt_ < 0.0f) tapAt_ = 0.55f + 0.01f * static_cast<float>(Percent() % 44);
+    const float fill = bar->Fill();
+    const bool rising = fill > lastFill_;
+    lastFill_ = fill;
+    if (rising && fill >= tapAt_) frame.Hold(powerBar_);
 }
 
 }  // namespace auraduel

@@ -1,8 +1,10 @@
 #pragma once
 // Plays the player's side of a battle like a person would, for demos and soak runs: it closes
 // in, attacks in bursts of button presses (so combos chain), blocks some of the opponent's
-// attacks, charges KI now and then when out of reach (powering up at full KI), and dashes in
-// when the opponent lies open after a hard hit. Plans last a drawn number of frames; every draw
+// attacks, charges KI now and then when out of reach (powering up at full KI), fires ki shots,
+// its special and its ultimate from range when it has the KI, dashes in when the opponent lies
+// open after a hard hit, and in a beam struggle stops the power bar near a drawn point of its
+// rise (a good tap, not a perfect one). Plans last a drawn number of frames; every draw
 // goes through engine::Random::Global(), so a seeded run repeats exactly.
 //
 //   input.AddSource<DemoAutopilot>();   // reads the fighters from InGameManager
@@ -20,7 +22,8 @@ class BaseCharacter;
 
 class DemoAutopilot : public engine::InputSource {
   public:
-    enum class Plan : int { Wait, Approach, Attack, Block, Charge, Dash };
+    enum class Plan : int { Wait, Approach, Attack, Block, Charge, Dash, Shoot, Special, Ultimate };
+    static constexpr int kPlanKinds = 9;
 
     // Distances (world units) that shape the play.
     static constexpr float kMeleeX = 110.0f;  // closer than this in x (and kMeleeY in y): attack
@@ -41,12 +44,17 @@ class DemoAutopilot : public engine::InputSource {
     void Begin(Plan p, int frames);
 
     engine::AxisId horizontal_, vertical_;
-    engine::ButtonId atk_, block_, charge_, teleport_;
+    // The struggle: stop the bar once its rise passes a drawn point.
+    void TapTheBar(engine::InputFrame& frame);
+
+    engine::ButtonId atk_, block_, charge_, teleport_, ki_, special_, powerBar_;
     Plan plan_ = Plan::Wait;
     int framesLeft_ = 0;
     int planFrame_ = 0;
     StateID lastOpponentState_ = StateID::NULL_STATE;
-    int planCount_[6] = {};
+    int planCount_[kPlanKinds] = {};
+    float tapAt_ = -1.0f;  // the fill the next tap waits for; < 0: none drawn yet
+    float lastFill_ = 0.0f;
 };
 
 }  // namespace auraduel

@@ -58,8 +58,8 @@ Image GradientBar(Rgba8 from, Rgba8 to) {
 // right, so the colour under the tap says how strong it was.
 Image PowerFill() {
     constexpr int w = 128, h = 24;
-    const Rgba8 stops[] = {{150, 24, 30, 255}, {240, 110, 30, 255}, {255, 210, 60, 255},
-                           {255, 250, 225, 255}};
+    const Rgba8 stops[] = {
+        {150, 24, 30, 255}, {240, 110, 30, 255}, {255, 210, 60, 255}, {255, 250, 225, 255}};
     Image img(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

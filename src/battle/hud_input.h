@@ -39,17 +39,15 @@ constexpr std::array<Binding, N + M> With(const std::array<Binding, N>& base,
 
 // The game's keys plus Escape for "PAUSE" and Enter for "POWER_BAR".
 inline constexpr auto kBattleKeyBindings = hud_detail::With(
-    kDefaultKeyBindings,
-    std::array<engine::KeyBinding, 2>{{
-        {engine::KeyCode::Escape, kPauseButton, engine::BindingKind::Button},
-        {engine::KeyCode::Enter, kPowerBarButton, engine::BindingKind::Button},
-    }});
+    kDefaultKeyBindings, std::array<engine::KeyBinding, 2>{{
+                             {engine::KeyCode::Escape, kPauseButton, engine::BindingKind::Button},
+                             {engine::KeyCode::Enter, kPowerBarButton, engine::BindingKind::Button},
+                         }});
 
 // The game's pad buttons plus Start for "PAUSE" (the pad's attack button stops the bar).
 inline constexpr auto kBattlePadBindings = hud_detail::With(
-    kDefaultPadBindings,
-    std::array<engine::PadBinding, 1>{{
-        {engine::PadButton::Start, kPauseButton, engine::BindingKind::Button},
-    }});
+    kDefaultPadBindings, std::array<engine::PadBinding, 1>{{
+                             {engine::PadButton::Start, kPauseButton, engine::BindingKind::Button},
+                         }});
 
 }  // namespace auraduel

@@ -247,7 +247,8 @@ void BaseCharacter::OnGetDame(HitDamageType damageType) {
         static_cast<float>(static_cast<int>(damageType)) * static_cast<float>(damage_base);
     const int damage = static_cast<int>(product);  // truncation towards zero
     if (BattleContext* b = battle(); b && !_isDead) {
-        b->stats.OpponentOf(team).AddHit(_trainingMode ? 0 : std::min(damage, static_cast<int>(_hp)));
+        b->stats.OpponentOf(team).AddHit(_trainingMode ? 0
+                                                       : std::min(damage, static_cast<int>(_hp)));
     }
     if (_trainingMode) return;
     SetHP(static_cast<int>(_hp) - damage);

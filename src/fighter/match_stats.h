@@ -10,16 +10,16 @@
 namespace auraduel {
 
 struct SideStats {
-    int hits = 0;          // hits that took HP from the opponent (training: that would have)
-    int damage = 0;        // HP taken from the opponent
-    int blocks = 0;        // opponent's hits this side blocked
-    int counters = 0;      // opponent's hits this side caught with a counter
-    int normal = 0;        // ki moves fired, by kind
+    int hits = 0;      // hits that took HP from the opponent (training: that would have)
+    int damage = 0;    // HP taken from the opponent
+    int blocks = 0;    // opponent's hits this side blocked
+    int counters = 0;  // opponent's hits this side caught with a counter
+    int normal = 0;    // ki moves fired, by kind
     int special = 0;
     int ultimate = 0;
     int struggles_won = 0;
-    int max_combo = 0;     // most hits in a row before the opponent got out of its hit states
-    int combo = 0;         // the current run
+    int max_combo = 0;  // most hits in a row before the opponent got out of its hit states
+    int combo = 0;      // the current run
 
     void AddHit(int hpTaken) {
         ++hits;

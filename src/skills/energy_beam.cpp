@@ -17,6 +17,7 @@
 #include "engine/resources/component_registry.h"
 #include "fighter/base_character.h"
 #include "fighter/basic_state.h"
+#include "fighter/battle_context.h"
 #include "fighter/player_control.h"
 #include "fighter/state_param.h"
 #include "skills/power_bar.h"
@@ -236,6 +237,7 @@ bool BeamFamily::StartPowerFight(BeamFamily& a, BeamFamily& b) {
     }
     a.EnterPowerFight(b);
     b.EnterPowerFight(a);
+    if (BattleContext* battle = a.battle()) ++battle->stats.struggles;
     return true;
 }
 
@@ -316,6 +318,10 @@ void BeamFamily::StepStruggle() {
             const bool win = skillPower >= opPower_;
             SetPowerFightResult(win);
             if (op) op->SetPowerFightResult(!win);
+            if (BattleContext* battle = this->battle()) {
+                ++battle->stats.Of(win ? GetTeam() : (op ? op->GetTeam() : GetTeam()))
+                      .struggles_won;
+            }
             return;
         }
     }
@@ -364,9 +370,11 @@ bool StretchBody(engine::Transform* body, float gap, float bodyWidth, float& sca
 
 void EnergyBeam::CacheParts() {
     sprRenderer = RendererOf(midPoint);
-    startSprWidth = SpriteWidth(startPoint) * 0.5f;
-    midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
-    endSprWidth = SpriteWidth(endPoint) * 0.5f;
+    if (!authoredWidths_) {
+        startSprWidth = SpriteWidth(startPoint) * 0.5f;
+        midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
+        endSprWidth = SpriteWidth(endPoint) * 0.5f;
+    }
     partsCached_ = midSprWidth > 0.0f && startSprWidth > 0.0f && endSprWidth > 0.0f;
     if (midSprWidth <= 0.0f && FirstWarning(kWarnedNoSprite)) {
         LogOnce("no-body:" + gameObject().name(),
@@ -403,9 +411,11 @@ void EnergyBeamHSV::InitSkill(BaseCharacter* owner, bool isActive) {
 }
 
 void EnergyBeamHSV::CacheParts() {
-    startSprWidth = SpriteWidth(startPoint) * 0.5f;
-    midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
-    endSprWidth = SpriteWidth(endPoint) * 0.5f;
+    if (!authoredWidths_) {
+        startSprWidth = SpriteWidth(startPoint) * 0.5f;
+        midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
+        endSprWidth = SpriteWidth(endPoint) * 0.5f;
+    }
     for (engine::Transform* part : {startPoint, midPoint, endPoint}) {
         if (engine::SpriteRenderer* r = RendererOf(part))
             r->material().SetInt("_ColorHSV_Hue_1", HSV);
@@ -439,10 +449,23 @@ void EnergyBeamHSV::UpdatePicture() {
 void EnergyBeamHSV::Deserialize(engine::ComponentReader& reader) {
     BeamFamily::Deserialize(reader);
     reader.Read("HSV", HSV);
+    authoredWidths_ = ReadWidths(reader, startSprWidth, midSprWidth, endSprWidth);
+}
+
+void EnergyBeam::Deserialize(engine::ComponentReader& reader) {
+    BeamFamily::Deserialize(reader);
+    authoredWidths_ = ReadWidths(reader, startSprWidth, midSprWidth, endSprWidth);
+}
+
+bool BeamFamily::ReadWidths(engine::ComponentReader& reader, float& start, float& mid, float& end) {
+    const bool s = reader.Read("startSprWidth", start);
+    const bool m = reader.Read("midSprWidth", mid);
+    const bool e = reader.Read("endSprWidth", end);
+    return s && m && e;
 }
 
 void HalcorGun::CacheParts() {
-    midSprWidth = SpriteWidth(midPoint, false);
+    if (!authoredWidths_) midSprWidth = SpriteWidth(midPoint, false);
     partsCached_ = midSprWidth > 0.0f;
     if (!partsCached_ && FirstWarning(kWarnedNoSprite)) {
         LogOnce("no-body:" + gameObject().name(),
@@ -459,6 +482,7 @@ void HalcorGun::UpdatePicture() {
 
 void HalcorGun::Deserialize(engine::ComponentReader& reader) {
     BeamFamily::Deserialize(reader);
+    authoredWidths_ = reader.Read("midSprWidth", midSprWidth);
     reader.Read("startDistance", startDistance);
     reader.Read("midPadding", midPadding);
 }

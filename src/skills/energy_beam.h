@@ -22,6 +22,10 @@
 // Template fields (besides "skillType" and "maxHp"): "height" (thickness of its casts),
 // "moveSpeed" (1, growth per second), "startPoint", "midPoint", "endPoint" (nodes);
 // EnergyBeamHSV "HSV" (hue shift in degrees); HalcorGun "startDistance", "midPadding".
+// The part widths ("startSprWidth", "midSprWidth", "endSprWidth": half widths along the beam;
+// HalcorGun "midSprWidth", the body's whole width) are measured from the sprites unless the
+// template gives them; the shipped templates give them, so that the beam's length does not
+// depend on whether its pictures were painted.
 #include "engine/core/math.h"
 #include "skills/base_skill.h"
 
@@ -101,6 +105,10 @@ class BeamFamily : public BaseSkill {
     virtual void UpdatePicture() = 0;
     // The first spawn found the parts: the pool instance is ready.
     bool partsCached_ = false;
+    // The part widths came from the template; the sprites are then only drawn, never measured,
+    // so that a battle plays the same with and without its pictures (headless).
+    bool authoredWidths_ = false;
+    static bool ReadWidths(engine::ComponentReader& reader, float& start, float& mid, float& end);
     // Width in world units of a part's sprite at the scale of its renderer's node (the body's
     // own scale is the stretch, so it is left out there); 0 without a sprite.
     float SpriteWidth(engine::Transform* part, bool withScale = true);
@@ -141,6 +149,7 @@ class EnergyBeam : public BeamFamily {
     engine::Vector2 textureScale{1, 1};
 
     float MinLength() const override { return startSprWidth + endSprWidth; }
+    void Deserialize(engine::ComponentReader& reader);
 
   protected:
     void CacheParts() override;

@@ -91,8 +91,7 @@ engine::Transform* Spawn(BaseCharacter& f, const std::string& path, engine::Vect
 BaseSkill* SkillOn(BaseCharacter& f, engine::Transform* node, const std::string& path) {
     if (!node) return nullptr;
     if (BaseSkill* s = node->gameObject().GetComponent<BaseSkill>()) return s;
-    BaseSkill::LogOnce("no-skill:" + path, "[Skill] " + path +
-                                               " has no skill component; " +
+    BaseSkill::LogOnce("no-skill:" + path, "[Skill] " + path + " has no skill component; " +
                                                f.gameObject().name() + "'s move is skipped");
     f.effectSpam->DespawnObject(node);
     return nullptr;

@@ -8,13 +8,13 @@
 //
 // The battle screen carries one (InGameGUI::powerBar, built from the HUD template); the beams
 // find it through their battle's SkillHost (skill_host.h). It reads the controls only while it
-// is shown and not yet tapped, through the battle's input service (InputManager::GetInputService()), and only
-// when the game has registered the name.
+// is shown and not yet tapped, through the battle's input service
+// (InputManager::GetInputService()), and only when the game has registered the name.
 //
 // Template component "PowerBar", fields: "panel" (the node shown and hidden: the bar's picture;
-// keep it apart from the component's own node, which stays active and listens from the start), "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE",
-// "LBL_RESULT" (nodes with a Text), "button" (node with the Button the bar is tapped through;
-// optional).
+// keep it apart from the component's own node, which stays active and listens from the start),
+// "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE", "LBL_RESULT"
+// (nodes with a Text), "button" (node with the Button the bar is tapped through; optional).
 #include <string_view>
 
 #include "engine/core/component.h"

@@ -42,9 +42,9 @@
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
 #include "game/register_game.h"
-#include "skills/skill_host.h"
 #include "services/config_data_manager.h"
 #include "services/game_manager.h"
+#include "skills/skill_host.h"
 
 namespace auraduel::testing {
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "fx/fighter_effect_spam.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/pool/spawn_pool.h"
@@ -14,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "fighter/fighter_harness.h"
 #include "fighter/hitbox_area.h"
+#include "fx/fighter_effect_spam.h"
 #include "skills/base_skill.h"
 #include "skills/skill_components.h"
 
