@@ -34,6 +34,7 @@ struct MatchStats {
     int struggles = 0;
 
     SideStats& Of(TEAM team) { return team == TEAM::BLUE ? player : computer; }
+    const SideStats& Of(TEAM team) const { return team == TEAM::BLUE ? player : computer; }
     SideStats& OpponentOf(TEAM team) { return team == TEAM::BLUE ? computer : player; }
 };
 
