@@ -15,8 +15,8 @@
 #include "battle_test_util.h"
 #include "common/game_config.h"
 #include "engine/input/virtual_pad.h"
-#include "engine/ui/text.h"
 #include "engine/pool/pool_manager.h"
+#include "engine/ui/text.h"
 #include "fighter/character_info.h"
 #include "fighter/match_stats.h"
 #include "skills/energy_beam.h"
@@ -83,7 +83,8 @@ class KiMatchTest : public BattleTest {
     bool In(const BaseCharacter* f, StateID s) { return f->currentStateID() == s; }
     // The computer's beam in its ultimate (none when it has none out).
     BeamFamily* BeamOf(BaseCharacter* f) {
-        auto* state = dynamic_cast<NPCUltimateMoveState*>(f->GetState(StateID::ULTIMATE_KI_SKILL_STATE));
+        auto* state =
+            dynamic_cast<NPCUltimateMoveState*>(f->GetState(StateID::ULTIMATE_KI_SKILL_STATE));
         return state ? dynamic_cast<BeamFamily*>(state->m_UltimateSkill.get()) : nullptr;
     }
     // Waits for the computer's power to be drawn and pins it, so the tap alone decides.
@@ -169,10 +170,12 @@ TEST_P(StruggleMatch, TheBarSettlesItOnceTheLoserTakesItsHitAndBothLeave) {
 
     // The computer's power pinned at 600; the tap high on the bar wins, low loses.
     PinComputerPower(600);
-    StepUntil([&] {
-        const float fill = bar->Fill();
-        return tapAtTheTop ? fill > 0.7f : (fill < 0.5f && fill > 0.05f);
-    }, 200);
+    StepUntil(
+        [&] {
+            const float fill = bar->Fill();
+            return tapAtTheTop ? fill > 0.7f : (fill < 0.5f && fill > 0.05f);
+        },
+        200);
     pad->Tap("POWER_BAR");
     Step();
     EXPECT_TRUE(bar->IsDone());
@@ -191,8 +194,7 @@ TEST_P(StruggleMatch, TheBarSettlesItOnceTheLoserTakesItsHitAndBothLeave) {
         45 * 8);
     EXPECT_LT(frames, 45 * 8);
     EXPECT_TRUE(loseHit);
-    EXPECT_LE(loser->HP(),
-              loserHp - Damage(loser, loser, HitDataIndexName::ULTIMATE_MOVE_LOSE));
+    EXPECT_LE(loser->HP(), loserHp - Damage(loser, loser, HitDataIndexName::ULTIMATE_MOVE_LOSE));
     EXPECT_FALSE(bar->panel->activeSelf());
     EXPECT_EQ(Stats().struggles, 1);
     EXPECT_EQ(Stats().Of(winner->team).struggles_won, 1);
@@ -227,9 +229,8 @@ TEST_F(KiMatchTest, AMirrorMatchKeepsEachSidesPooledObjectsApart) {
             auto* ball = t->gameObject().GetComponent<KiBlastSpecial>();
             if (!ball || !t->gameObject().activeSelf()) continue;
             const SkillHandle h(ball);
-            auto it = std::find_if(balls.begin(), balls.end(), [&](const Seen& s) {
-                return s.ball == h;
-            });
+            auto it = std::find_if(balls.begin(), balls.end(),
+                                   [&](const Seen& s) { return s.ball == h; });
             if (it == balls.end()) {
                 balls.push_back({h, ball->m_Owner.get()});
                 it = balls.end() - 1;
@@ -270,10 +271,12 @@ TEST_F(KiMatchTest, AMirrorMatchKeepsEachSidesPooledObjectsApart) {
     PinComputerPower(600);
     StepUntil([&] { return bar->Fill() > 0.7f; }, 200);
     pad->Tap("POWER_BAR");
-    StepUntil([&] {
-        return !In(me, StateID::ULTIMATE_KI_SKILL_STATE) &&
-               !In(op, StateID::ULTIMATE_KI_SKILL_STATE);
-    }, 45 * 8);
+    StepUntil(
+        [&] {
+            return !In(me, StateID::ULTIMATE_KI_SKILL_STATE) &&
+                   !In(op, StateID::ULTIMATE_KI_SKILL_STATE);
+        },
+        45 * 8);
     EXPECT_EQ(Stats().struggles, 1);
     EXPECT_EQ(Stats().player.struggles_won, 1);
     ExpectPoolBack();

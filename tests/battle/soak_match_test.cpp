@@ -1,7 +1,9 @@
 // Soak: many seeded whole matches, headless, with the battle's standing promises checked on every
 // frame: HP and KI within their maxima, both fighters inside the stage's box, the state machine
-// in a filled slot and never resting in a ki-move placeholder, the effect pool bounded, no
-// routine or component piling up, no error line, and a clean end. The player's side is the demo
+// in a filled slot, no ki move lasting beyond its time unless a beam struggle holds it, every
+// struggle settled soon after the tap, the effect pool bounded, no routine or component piling
+// up, no error line, and a clean end. The demo matches fire every kind of ki move and fight
+// struggles. The player's side is the demo
 // autopilot or a pad mashed at random; the same seed plays the same battle frame for frame.
 #include <gtest/gtest.h>
 
@@ -20,6 +22,11 @@
 #include "engine/core/scheduler.h"
 #include "engine/input/input_source.h"
 #include "engine/pool/pool_manager.h"
+#include "fighter/character_info.h"
+#include "fighter/match_stats.h"
+#include "skills/energy_beam.h"
+#include "skills/ki_move_states.h"
+#include "skills/power_bar.h"
 
 using namespace auraduel;
 using auraduel::testing::BattleTest;
@@ -33,11 +40,12 @@ constexpr int64_t kFrameBound = kOpeningFrames + 45 * 180;
 // Far above what two fighters spawn at once (a few dozen), far below a leak over a match.
 constexpr int kEffectCap = 200;
 // What may be running at the end beyond the start of the fight. Measured: one routine at the
-// hand-over, none at the end; about 330 components at the hand-over and 20 to 40 more at the end
-// (effects the fight made for the first time, the closing sequence). A few times that growth is
-// allowed; a leak of one object per hit or per frame goes far past it.
+// hand-over, none at the end; about 420 components at the hand-over and 20 to 160 more at the end
+// (effects and ki-move objects the fight needed more of at once than were made in advance, the
+// closing sequence). Twice the largest growth is allowed; a leak of one object per hit or per
+// frame goes far past it.
 constexpr size_t kRoutineMargin = 6;
-constexpr size_t kComponentMargin = 120;
+constexpr size_t kComponentMargin = 320;
 // A fighter's root may sit on the box's edge; float steps may put it a hair past.
 constexpr float kEdgeTolerance = 1.0f;
 
@@ -59,8 +67,8 @@ class RandomPad : public engine::InputSource {
     RandomPad(uint64_t seed, Device device) : random_(seed), device_(device) {}
 
     void Bind(const engine::InputLayout& layout) override {
-        static constexpr std::array<const char*, 7> kButtons = {
-            "ATK", "BLOCK", "CHARGE", "KI", "SPECIAL", "TELEPORT", "TRANSFORM_POWER"};
+        static constexpr std::array<const char*, 8> kButtons = {
+            "ATK", "BLOCK", "CHARGE", "KI", "SPECIAL", "TELEPORT", "TRANSFORM_POWER", "POWER_BAR"};
         for (size_t i = 0; i < kButtons.size(); ++i) buttons_[i] = layout.FindButton(kButtons[i]);
         horizontal_ = layout.FindAxis("Horizontal");
         vertical_ = layout.FindAxis("Vertical");
@@ -98,8 +106,8 @@ class RandomPad : public engine::InputSource {
     static constexpr size_t kTransform = 6;
     engine::Random random_;
     Device device_;
-    std::array<engine::ButtonId, 7> buttons_{};
-    std::array<int, 7> holdLeft_{};
+    std::array<engine::ButtonId, 8> buttons_{};
+    std::array<int, 8> holdLeft_{};
     engine::AxisId horizontal_, vertical_;
     float stickX_ = 0, stickY_ = 0;
     int stickLeft_ = 0;
@@ -172,23 +180,57 @@ bool IsKiMoveSlot(StateID s) {
            s == StateID::SPECIAL_KI_SKILL_STATE;
 }
 
+// How long a ki move may last: its end time, plus a second for the computer's normal shot (its
+// AI may linger in the finished state, a roll per frame) and two frames of rounding.
+int KiMoveFrameLimit(const BaseCharacter& f, StateID s) {
+    const CharacterInfo& info = *f.levelPowerInfo;
+    switch (s) {
+        case StateID::NORMAL_KI_SKILL_STATE:
+            return static_cast<int>(info.normalMoveData.endTime * 45.0f) + 45 + 2;
+        case StateID::SPECIAL_KI_SKILL_STATE:
+            return static_cast<int>(info.specialSkillData.endTime * 45.0f) + 2;
+        default:
+            return static_cast<int>(info.ultimateMoveData.endTime * 45.0f) + 2;
+    }
+}
+
+// The fighter's beam, while it is in a struggle.
+const BeamFamily* StrugglingBeam(const BaseCharacter& f) {
+    const BasicState* s = f.GetState(StateID::ULTIMATE_KI_SKILL_STATE);
+    if (f.currentStateID() != StateID::ULTIMATE_KI_SKILL_STATE) return nullptr;
+    const BaseSkill* beam = nullptr;
+    if (auto* p = dynamic_cast<const PlayerUltimateSkillState*>(s)) beam = p->m_UltimateSkill.get();
+    if (auto* n = dynamic_cast<const NPCUltimateMoveState*>(s)) beam = n->m_UltimateSkill.get();
+    auto* b = dynamic_cast<const BeamFamily*>(beam);
+    return b && b->isStartedPowerFight ? b : nullptr;
+}
+
+// A struggle, from the tap on: the result within its second on the bar, and both ultimates over
+// within the bound their states keep after it.
+constexpr int kStruggleAfterTapFrames =
+    45 + static_cast<int>(45 * PlayerUltimateSkillState::kSettledStruggleSeconds) + 45;
+
 struct SoakResult {
     BattleSummary summary;
+    MatchStats stats;
     std::vector<uint64_t> digests;
     int padFrames = 0;
 };
 
 class SoakTest : public BattleTest {
   protected:
+    std::array<StateID, 2> lastState_{};
+
     void Restart() {
         runner.reset();
         runtime = std::make_unique<engine::Runtime>();
         runtime->SetFixedStep(auraduel::testing::kStep);
     }
 
-    // What is wrong with this frame, or empty. `kiSlotRun` counts the frames each fighter has
-    // stayed in a ki-move slot.
-    std::string CheckFrame(std::array<int, 2>& kiSlotRun) {
+    // What is wrong with this frame, or empty. `kiSlotRun` counts the unpaused frames each
+    // fighter has stayed in its ki-move slot; `sinceTap` the frames since the power bar was tapped
+    // in the struggle under way (-1: none).
+    std::string CheckFrame(std::array<int, 2>& kiSlotRun, int& sinceTap) {
         const InGameManager& m = manager();
         const MapInfo* map = m.currentMap;
         const std::array<const BaseCharacter*, 2> fighters = {m.playerP1, m.npcP2};
@@ -207,8 +249,15 @@ class SoakTest : public BattleTest {
             if (slot < 0 || slot >= kStateTableSize || f->GetState(s) == nullptr) {
                 why << "state " << slot << " is not a filled slot of the table";
             }
-            kiSlotRun[i] = IsKiMoveSlot(s) ? kiSlotRun[i] + 1 : 0;
-            if (kiSlotRun[i] > 1) why << "state " << slot << " (a ki-move placeholder) held";
+            // Frames the state ran (a freeze of the other fighter stops its clock too).
+            const bool sameMove = IsKiMoveSlot(s) && lastState_[i] == s;
+            const int ran = f->_isPause ? 0 : 1;
+            kiSlotRun[i] = IsKiMoveSlot(s) ? (sameMove ? kiSlotRun[i] + ran : ran) : 0;
+            lastState_[i] = s;
+            if (kiSlotRun[i] > KiMoveFrameLimit(*f, s) && !StrugglingBeam(*f)) {
+                why << "ki move " << EnumToString(s) << " past its time (" << kiSlotRun[i]
+                    << " frames)";
+            }
             if (map) {
                 const engine::Vector3 p = f->Position();
                 if (!(p.x >= map->limitMoveleft - kEdgeTolerance &&
@@ -221,6 +270,17 @@ class SoakTest : public BattleTest {
                 }
             }
             if (!why.str().empty()) return std::string(kSide[i]) + ": " + why.str();
+        }
+        // A struggle: settled within its bound once the bar is tapped.
+        const bool struggling =
+            (m.playerP1 && StrugglingBeam(*m.playerP1)) || (m.npcP2 && StrugglingBeam(*m.npcP2));
+        const PowerBar* bar = manager().StrugglePowerBar();
+        if (!struggling) {
+            sinceTap = -1;
+        } else if (sinceTap >= 0 || (bar && bar->IsDone())) {
+            if (++sinceTap > kStruggleAfterTapFrames) {
+                return "a struggle still on " + std::to_string(sinceTap) + " frames after the tap";
+            }
         }
         if (const engine::SpawnPool* pool =
                 engine::PoolManager::Find(GameConfig::EFFECT_POOL_NAME)) {
@@ -258,11 +318,13 @@ class SoakTest : public BattleTest {
         if (!began.empty()) return result;
 
         std::array<int, 2> kiSlotRun{};
+        lastState_ = {};
+        int sinceTap = -1;
         bool started = false;
         size_t routinesAtStart = 0, componentsAtStart = 0;
         while (runner->Step()) {
             result.digests.push_back(FrameDigest(manager()));
-            if (std::string why = CheckFrame(kiSlotRun); !why.empty()) {
+            if (std::string why = CheckFrame(kiSlotRun, sinceTap); !why.empty()) {
                 ADD_FAILURE() << "frame " << runner->frames() << ": " << why;
                 return result;
             }
@@ -273,6 +335,7 @@ class SoakTest : public BattleTest {
             }
         }
         result.summary = runner->Summary();
+        result.stats = manager().context().stats;
         const BattleSummary& r = result.summary;
         EXPECT_EQ(runner->setupError(), "");
         EXPECT_TRUE(started) << r.ToString();
@@ -301,6 +364,7 @@ class SoakTest : public BattleTest {
 
 TEST_F(SoakTest, DemoMatchesAgainstEveryAiLevelKeepTheBattlesPromises) {
     int knockOuts = 0, total = 0;
+    MatchStats all;
     for (const SoakCase& c : Cases(12, false, 101)) {
         const SoakResult r = Play(c);
         if (HasFatalFailure()) return;
@@ -308,8 +372,24 @@ TEST_F(SoakTest, DemoMatchesAgainstEveryAiLevelKeepTheBattlesPromises) {
         // The demo closes in and fights: a match it plays does not run out the clock.
         EXPECT_NE(r.summary.winner, BattleSummary::Winner::None) << c.Name();
         knockOuts += r.summary.winner != BattleSummary::Winner::None;
+        for (auto [sum, side] : {std::pair{&all.player, &r.stats.player},
+                                 std::pair{&all.computer, &r.stats.computer}}) {
+            sum->normal += side->normal;
+            sum->special += side->special;
+            sum->ultimate += side->ultimate;
+            sum->struggles_won += side->struggles_won;
+        }
+        all.struggles += r.stats.struggles;
     }
     EXPECT_EQ(knockOuts, total);
+    // Both sides played every kind of ki move, and struggles were fought and settled.
+    for (const SideStats* side : {&all.player, &all.computer}) {
+        EXPECT_GT(side->normal, 0);
+        EXPECT_GT(side->special, 0);
+        EXPECT_GT(side->ultimate, 0);
+    }
+    EXPECT_GT(all.struggles, 0);
+    EXPECT_EQ(all.player.struggles_won + all.computer.struggles_won, all.struggles);
 }
 
 TEST_F(SoakTest, MatchesMashedAtRandomOnTheTouchControlsKeepTheBattlesPromises) {
