@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "art/art_library.h"
+#include "battle/auto_destroy_fx.h"
+#include "battle/auto_play_audio.h"
 #include "battle/battle_runner.h"
 #include "battle/ingame_global_setting.h"
 #include "battle/map_info.h"
@@ -18,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
@@ -25,6 +28,10 @@
 #include "fighter/base_character.h"
 #include "fighter/character_info.h"
 #include "services/config_tables.h"
+#include "skills/base_skill.h"
+#include "skills/energy_ball.h"
+#include "skills/energy_beam.h"
+#include "skills/ki_blast.h"
 
 namespace auraduel {
 
@@ -412,52 +419,76 @@ class Checker {
         }
     }
 
-    void CheckTemplate(const std::string& subject, const std::string& field,
+    // True when the template is there to look into.
+    bool CheckTemplate(const std::string& subject, const std::string& field,
                        const std::string& path) {
         if (path.empty()) {
             Error(subject, field, "names no template");
-            return;
+            return false;
         }
         if (!res_.Exists(path)) {
             Error(subject, path, "the template named by " + field + " is missing");
-            return;
+            return false;
         }
         FaultLog log;
         std::shared_ptr<const nlohmann::json> json = res_.LoadJson(path);
         if (!json || !json->is_object()) {
             Error(subject, path, log.Text("the template named by " + field + " is not an object"));
+            return false;
         }
+        return true;
     }
 
+    // What a ki-move record's template must be.
+    enum class Slot { None, Normal, Special, Ultimate };
+    // What a template named for an effect must do: nothing, or go back to the pool by itself
+    // (nobody returns it: the normal shot's flash, a hit effect, a prepare effect marked so).
+    enum class Return { Any, Itself };
+    struct Named {
+        std::string field;
+        std::string path;
+        Slot slot = Slot::None;
+        Return returns = Return::Any;
+    };
+
     void CheckTemplates(const std::string& subject, const CharacterInfo& info) {
-        // Each template once, under the first field that names it.
-        std::vector<std::pair<std::string, std::string>> named;
+        // Each template once, under the first field that names it, and again for each other
+        // ki-move slot that fires it (a shot that is also the ultimate's projectile is wrong
+        // there).
+        std::vector<Named> named;
         const auto add = [&](const std::string& field, const std::string& path,
-                             bool optional = false) {
+                             bool optional = false, Slot slot = Slot::None,
+                             Return returns = Return::Any) {
             if (optional && path.empty()) return;
-            for (const auto& n : named) {
-                if (n.second == path && !path.empty()) return;
+            for (Named& n : named) {
+                if (n.path == path && !path.empty() && (slot == Slot::None || n.slot == slot)) {
+                    if (returns == Return::Itself) n.returns = Return::Itself;
+                    return;
+                }
             }
-            named.emplace_back(field, path);
+            named.push_back({field, path, slot, returns});
         };
-        // The ki-move records are read only by the ki-move states; until those exist their
-        // templates are not needed by any battle.
-        if (options_.kiMovesBuilt) {
-            add("normalMoveData.projectile", info.normalMoveData.projectile.template_);
-            add("normalMoveData.particleFx", info.normalMoveData.particleFx.template_);
-            add("ultimateMoveData.projectile", info.ultimateMoveData.projectile.template_);
-            for (size_t i = 0; i < info.ultimateMoveData.prepareFx.size(); ++i) {
-                add("ultimateMoveData.prepareFx[" + std::to_string(i) + "]",
-                    info.ultimateMoveData.prepareFx[i].template_);
-            }
-            for (size_t i = 0; i < info.specialSkillData.projectile.size(); ++i) {
-                add("specialSkillData.projectile[" + std::to_string(i) + "]",
-                    info.specialSkillData.projectile[i].template_);
-            }
-            for (size_t i = 0; i < info.specialSkillData.prepareFx.size(); ++i) {
-                add("specialSkillData.prepareFx[" + std::to_string(i) + "]",
-                    info.specialSkillData.prepareFx[i].template_);
-            }
+        const auto selfIf = [](bool autoDestroy) {
+            return autoDestroy ? Return::Itself : Return::Any;
+        };
+        const NormalMoveData& n = info.normalMoveData;
+        const SpecialSkillData& sp = info.specialSkillData;
+        const UltimateMoveData& u = info.ultimateMoveData;
+        add("normalMoveData.projectile", n.projectile.template_, false, Slot::Normal);
+        // The normal state never returns its flash.
+        add("normalMoveData.particleFx", n.particleFx.template_, false, Slot::None, Return::Itself);
+        add("ultimateMoveData.projectile", u.projectile.template_, false, Slot::Ultimate);
+        for (size_t i = 0; i < u.prepareFx.size(); ++i) {
+            add("ultimateMoveData.prepareFx[" + std::to_string(i) + "]", u.prepareFx[i].template_,
+                false, Slot::None, selfIf(u.prepareFx[i].isAutoDestroy));
+        }
+        for (size_t i = 0; i < sp.projectile.size(); ++i) {
+            add("specialSkillData.projectile[" + std::to_string(i) + "]",
+                sp.projectile[i].template_, false, Slot::Special);
+        }
+        for (size_t i = 0; i < sp.prepareFx.size(); ++i) {
+            add("specialSkillData.prepareFx[" + std::to_string(i) + "]", sp.prepareFx[i].template_,
+                false, Slot::None, selfIf(sp.prepareFx[i].isAutoDestroy));
         }
         for (size_t i = 0; i < info.counterStateData.particleFx.size(); ++i) {
             add("counterStateData.particleFx[" + std::to_string(i) + "]",
@@ -478,10 +509,165 @@ class Checker {
             if (*item) add(std::string("effectData.") + name, (*item)->template_, true);
         }
         for (const HitData& h : info.hitDataList) {
-            // A hit without an effect is allowed.
-            add("hitDataList " + std::string(EnumToString(h.index)) + ".hitFx", h.hitFx, true);
+            // A hit without an effect is allowed; one with an effect shows it and lets it go.
+            add("hitDataList " + std::string(EnumToString(h.index)) + ".hitFx", h.hitFx, true,
+                Slot::None, Return::Itself);
         }
-        for (const auto& [field, path] : named) CheckTemplate(subject, field, path);
+        std::map<std::string, bool> present;  // path -> there to look into
+        for (const Named& t : named) {
+            const auto [at, first] = present.try_emplace(t.path, false);
+            if (first) at->second = CheckTemplate(subject, t.field, t.path);
+            if (!at->second) continue;
+            if (t.slot != Slot::None) CheckSkillTemplate(subject, t);
+            if (t.returns == Return::Itself) CheckReturnsItself(subject, t);
+        }
+        CheckKiTimes(subject, info);
+    }
+
+    // A skill object's template: the component, its collider, the tag and the layer, a class
+    // that strikes with the move's records, a beam's three parts with their pictures.
+    void CheckSkillTemplate(const std::string& subject, const Named& t) {
+        engine::GameObject* go = Build(subject, t.path);
+        if (!go) return;
+        const auto fault = [&](const std::string& what) {
+            Error(subject, t.path, t.field + ": " + what);
+        };
+        const BaseSkill* skill = go->GetComponent<BaseSkill>();
+        if (!skill) {
+            fault("the template's root carries no skill component");
+            engine::DestroyImmediate(go);
+            return;
+        }
+        if (!go->GetComponent<engine::BoxCollider2D>()) fault("the root has no BoxCollider2D");
+        if (!go->CompareTag(kKiMoveTag)) fault("the root is not tagged \"KI_MOVE\"");
+        if (go->layer() != kSkillLayer) {
+            fault("the root is on layer " + std::to_string(go->layer()) + ", not the skill layer " +
+                  std::to_string(kSkillLayer));
+        }
+        const bool normal = dynamic_cast<const KiBlast*>(skill) != nullptr;
+        const auto* beam = dynamic_cast<const BeamFamily*>(skill);
+        const bool special = !normal && !beam;
+        switch (t.slot) {
+            case Slot::Normal:
+                if (!normal) fault("a normal shot is a KiBlast (it strikes with NORMAL_MOVE)");
+                break;
+            case Slot::Special:
+                if (!special) {
+                    fault(
+                        "a special's projectile is none of KiBlast and the beams (it strikes "
+                        "with SPECIAL_SKILL_NORMAL / SPECIAL_SKILL_END)");
+                }
+                break;
+            case Slot::Ultimate:
+                if (!beam) fault("an ultimate fires a beam (it strikes with ULTIMATE_MOVE_1/0)");
+                break;
+            case Slot::None:
+                break;
+        }
+        if (beam && skill->skillType != KI_MOVE_TYPE::KI_BEAM)
+            fault("a beam's skillType is KI_BEAM");
+        if (skill->clashRule() == ClashRule::Blast && skill->skillType != KI_MOVE_TYPE::KI_BLAST) {
+            fault("a ki blast's skillType is KI_BLAST");
+        }
+        if (beam) {
+            const std::pair<const char*, engine::Transform*> parts[] = {
+                {"startPoint", beam->startPoint},
+                {"midPoint", beam->midPoint},
+                {"endPoint", beam->endPoint}};
+            for (const auto& [name, part] : parts) {
+                const engine::SpriteRenderer* r =
+                    part ? part->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)
+                         : nullptr;
+                if (!part) {
+                    fault(std::string("the beam has no ") + name);
+                } else if (!r || r->spritePath().empty()) {
+                    fault(std::string("the beam's ") + name + " draws no picture");
+                } else {
+                    CheckSkillPicture(subject, t, r->spritePath());
+                }
+            }
+        }
+        engine::DestroyImmediate(go);
+    }
+
+    // A picture a skill draws, when its atlas is registered (the pictures come from the catalog).
+    void CheckSkillPicture(const std::string& subject, const Named& t, const std::string& p) {
+        if (noPictures_) return;
+        const size_t slash = p.find('/');
+        if (slash == std::string::npos) return;
+        const std::string atlas = p.substr(0, slash);
+        if (!HasAtlas(atlas)) return;
+        if (!HasSprite(atlas, p.substr(slash + 1))) {
+            Error(subject, p, t.field + ": the skill's picture is missing");
+        }
+    }
+
+    // An effect nobody returns must go back by itself.
+    void CheckReturnsItself(const std::string& subject, const Named& t) {
+        engine::GameObject* go = Build(subject, t.path);
+        if (!go) return;
+        if (!go->GetComponentInChildren<AutoDestroyFX>(true) &&
+            !go->GetComponentInChildren<AutoPlayAudio>(true)) {
+            Error(subject, t.path,
+                  t.field +
+                      ": nobody returns this effect and it has no AutoDestroyFX or "
+                      "AutoPlayAudio to go back by itself");
+        }
+        engine::DestroyImmediate(go);
+    }
+
+    // The ki moves' times: every spawn inside its state's time and the lists in order (each
+    // record is spawned once only when they are), and a delayed release with something to
+    // release.
+    void CheckKiTimes(const std::string& subject, const CharacterInfo& info) {
+        const std::string path = Fill(GameConfig::FIGHETR_CONFIG_PATH, info.configAsset);
+        const auto within = [&](const std::string& field, float time, float endTime) {
+            if (time >= endTime) {
+                Error(subject, path,
+                      field + ".timeCreate " + Num(time) + " is not before the state's endTime " +
+                          Num(endTime));
+            }
+        };
+        const auto list = [&](const std::string& field, const auto& records, float endTime) {
+            for (size_t i = 0; i < records.size(); ++i) {
+                const std::string f = field + "[" + std::to_string(i) + "]";
+                within(f, records[i].timeCreate, endTime);
+                if (i > 0 && records[i].timeCreate < records[i - 1].timeCreate) {
+                    Error(subject, path,
+                          f + " comes before the record ahead of it (timeCreate " +
+                              Num(records[i].timeCreate) + " < " + Num(records[i - 1].timeCreate) +
+                              ")");
+                }
+            }
+        };
+        const NormalMoveData& n = info.normalMoveData;
+        within("normalMoveData.projectile", n.projectile.timeCreate, n.endTime);
+        within("normalMoveData.particleFx", n.particleFx.timeCreate, n.endTime);
+        const SpecialSkillData& sp = info.specialSkillData;
+        list("specialSkillData.projectile", sp.projectile, sp.endTime);
+        list("specialSkillData.prepareFx", sp.prepareFx, sp.endTime);
+        if (sp.activeTime > 0.0f) {
+            if (sp.activeTime >= sp.endTime) {
+                Error(subject, path,
+                      "specialSkillData.activeTime " + Num(sp.activeTime) +
+                          " is not before its endTime " + Num(sp.endTime));
+            }
+            if (sp.projectile.empty() || sp.projectile.front().timeCreate >= sp.activeTime) {
+                Error(subject, path,
+                      "specialSkillData.activeTime " + Num(sp.activeTime) +
+                          ": no projectile is spawned before it, so the release finds none");
+            }
+        }
+        const UltimateMoveData& u = info.ultimateMoveData;
+        within("ultimateMoveData.projectile", u.projectile.timeCreate, u.endTime);
+        list("ultimateMoveData.prepareFx", u.prepareFx, u.endTime);
+    }
+
+    static std::string Num(float v) {
+        std::string s = std::to_string(v);
+        while (s.size() > 1 && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
     }
 
     void CheckSounds(const std::string& subject, const CharacterInfo& info) {

@@ -98,9 +98,6 @@ struct ContentCheckOptions {
     // fighters and stages they name without assets are listed as to come (with who needs them)
     // instead of being errors; turn this on when the modes land.
     bool tableModesStartBattles = false;
-    // The ki-move states read the tuning assets' ki-move records (projectiles and their effects);
-    // until those states exist the templates they name are not checked.
-    bool kiMovesBuilt = false;
     static Battle DefaultBattle();
 };
 

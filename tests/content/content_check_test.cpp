@@ -26,7 +26,6 @@ namespace {
 ContentCheckOptions FullGame() {
     ContentCheckOptions options;
     options.tableModesStartBattles = true;
-    options.kiMovesBuilt = true;
     return options;
 }
 
@@ -184,6 +183,33 @@ TEST_F(ContentCheckTest, EachRuleFiresOnItsBrokenSet) {
         {"missing_stage_preview",
          "stage 1 Arena: maps/map_arena: the stage's preview for the stage lists is missing"},
         {"missing_stage_sprite", "stage 1 Arena: stages/arena.sky: the stage's picture is missing"},
+        {"skill_without_component",
+         "fighter 10000000 Hero: Skills/blast: normalMoveData.projectile: the template's root "
+         "carries no skill component"},
+        {"skill_off_its_layer",
+         "fighter 10000000 Hero: Skills/ball: specialSkillData.projectile[0]: the root is on "
+         "layer 3, not the skill layer 14"},
+        {"skill_without_tag",
+         "fighter 10000000 Hero: Skills/beam: ultimateMoveData.projectile: the root is not tagged "
+         "\"KI_MOVE\""},
+        {"skill_without_collider",
+         "fighter 10000000 Hero: Skills/ball: specialSkillData.projectile[0]: the root has no "
+         "BoxCollider2D"},
+        {"beam_without_head",
+         "fighter 10000000 Hero: Skills/beam: ultimateMoveData.projectile: the beam has no "
+         "endPoint"},
+        {"skill_in_the_wrong_slot",
+         "fighter 13000000 Rival: Skills/blast: ultimateMoveData.projectile: an ultimate fires a "
+         "beam"},
+        {"ki_move_spawns_after_its_end",
+         "fighter 13000000 Rival: CharacterInfo/rival: specialSkillData.projectile[0].timeCreate "
+         "2.5 is not before the state's endTime 2"},
+        {"release_without_waiting_object",
+         "fighter 13000000 Rival: CharacterInfo/rival: specialSkillData.activeTime 0.3: no "
+         "projectile is spawned before it"},
+        {"prepare_effect_that_stays",
+         "fighter 10000000 Hero: Effects/flash: normalMoveData.particleFx: nobody returns this "
+         "effect"},
     };
     std::set<std::string> covered;
     for (const BrokenCase& c : cases) {
