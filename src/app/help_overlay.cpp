@@ -45,6 +45,8 @@ HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource&
         {"Pause          ", "PAUSE"},
     };
     for (const auto& [label, control] : rows) text += label + KeysText(keys, control) + "\n";
+    // The beam struggle's bar stops on its own control or on the attack.
+    text += "Stop the bar   " + KeysText(keys, "POWER_BAR") + "/" + KeysText(keys, "ATK") + "\n";
     text += "Fullscreen     F11  Alt+Enter\n";
     text += "Performance    F3\n\n";
     text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";

@@ -54,9 +54,9 @@ std::string UsageText() {
            "Space presses, Escape goes back (asks to quit on the main menu); a pad's D-pad,\n"
            "A and B likewise.\n"
            "Battles: arrows or WASD fly, J attack, K block, L charge, U ki, I special,\n"
-           "Space counter, O transform, Escape pause; F1 the controls, F3 the performance\n"
-           "overlay; F11 or Alt+Enter fullscreen. A game controller and the on-screen\n"
-           "controls (mouse or touch) work too.\n";
+           "Space counter, O transform, Escape pause; Enter (or J) stops a beam struggle's\n"
+           "bar; F1 the controls, F3 the performance overlay; F11 or Alt+Enter fullscreen.\n"
+           "A game controller and the on-screen controls (mouse or touch) work too.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {

@@ -19,7 +19,7 @@ using NpcStateMaker = std::unique_ptr<BasicState> (*)(NpcControl* parent, StateI
 
 // Registers (or replaces) the makers of one slot. Either maker may be none.
 void RegisterStateMakers(StateID id, PlayerStateMaker player, NpcStateMaker npc);
-// Forgets every registration (tests that need the placeholders back).
+// Forgets every registration (tests of a fighter without the skills module).
 void ClearStateMakers();
 bool HasStateMaker(StateID id);
 

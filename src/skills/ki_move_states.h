@@ -13,11 +13,11 @@
 // theirs (skills/base_skill.h). The player twin ends in IDLE_STATE; the computer twin asks its
 // AI (NormalMoveThinging, EndSpecialSkillThinking, EndUltimateSkillThinking).
 //
-// Sound behaviour beyond the plain rules (docs/fighter_states.md): objects the state keeps are
-// held by SkillHandle; the special's prepare effects that do not return themselves are returned
-// like the ultimate's; a struggle that has been settled gives the ultimate a bounded time to
-// finish; a fighter that loses a struggle but cannot take its lose hit still leaves; the camera
-// is not reframed once the battle is decided.
+// Choices beyond the plain rules (docs/fighter_states.md, "Ki-move states"): objects the state
+// keeps are held by SkillHandle; the special's prepare effects that do not return themselves are
+// returned like the ultimate's; a struggle that has been settled gives the ultimate a bounded
+// time to finish; a fighter that loses a struggle but cannot take its lose hit still leaves; the
+// camera is not reframed once the battle is decided.
 #include <cstdint>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_service.h"
 #include "engine/resources/component_registry.h"
@@ -27,12 +28,14 @@ void PowerBar::ActivePowerBar() {
     if (LBL_SCORE) LBL_SCORE->SetText("");
     if (LBL_RESULT) LBL_RESULT->SetText("");
     Panel().SetActive(true);
+    if (clashSound) clashSound->Play();
 }
 
 void PowerBar::OnClickBar() {
     if (!IsRunning() || held_) return;
     _isDone = true;
     ApplySpeed();
+    if (tapSound) tapSound->Play();
 }
 
 void PowerBar::SetHeld(bool held) {
@@ -91,6 +94,8 @@ void PowerBar::Deserialize(engine::ComponentReader& reader) {
     reader.ReadRef("LBL_RESULT", LBL_RESULT);
     reader.ReadRef("button", button);
     reader.ReadRef("panel", panel);
+    reader.ReadRef("clashSound", clashSound);
+    reader.ReadRef("tapSound", tapSound);
 }
 
 }  // namespace auraduel

@@ -14,7 +14,9 @@
 // Template component "PowerBar", fields: "panel" (the node shown and hidden: the bar's picture;
 // keep it apart from the component's own node, which stays active and listens from the start),
 // "IMG_BAR" (node with a UIImage), "anim" (node with the Animator), "LBL_SCORE", "LBL_RESULT"
-// (nodes with a Text), "button" (node with the Button the bar is tapped through; optional).
+// (nodes with a Text), "button" (node with the Button the bar is tapped through; optional),
+// "clashSound" (played when the bar comes up) and "tapSound" (played by the tap that stops it):
+// nodes with an AudioSource, optional; keep them off the panel, which hides before they end.
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -22,6 +24,7 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
 class Button;
 class ComponentReader;
 class Text;
@@ -45,6 +48,8 @@ class PowerBar : public engine::Component {
     bool _isDone = false;
     engine::Button* button = nullptr;
     engine::GameObject* panel = nullptr;
+    engine::AudioSource* clashSound = nullptr;
+    engine::AudioSource* tapSound = nullptr;
 
     bool IsDone() const { return _isDone; }
     // Shows the bar running: not tapped, fill moving, both texts empty.

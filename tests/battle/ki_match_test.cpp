@@ -14,8 +14,10 @@
 #include "battle/in_game_gui.h"
 #include "battle_test_util.h"
 #include "common/game_config.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/virtual_pad.h"
 #include "engine/pool/pool_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "fighter/character_info.h"
 #include "fighter/match_stats.h"
@@ -206,6 +208,60 @@ TEST_P(StruggleMatch, TheBarSettlesItOnceTheLoserTakesItsHitAndBothLeave) {
 
 INSTANTIATE_TEST_SUITE_P(Tap, StruggleMatch, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
+// The bar comes up with the clash of the beams. The pause holds it: its fill stands and no tap is
+// taken until the game goes on. Then the attack control and its own button stop it like its
+// control, with the tap's sound.
+class StruggleTaps : public KiMatchTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StruggleTaps, ThePauseHoldsTheBarAndEachWayOfTappingStopsItAfter) {
+    const std::string tap = GetParam();
+    Fight(kRyvan, kMireth, {-260, 40, 0}, {260, 40, 0});
+    pad->Hold("CHARGE");
+    Step();
+    pad->Tap("KI");
+    StepUntil([&] { return In(me, StateID::ULTIMATE_KI_SKILL_STATE); }, 5);
+    pad->Release("CHARGE");
+    op->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
+    PowerBar* bar = manager().StrugglePowerBar();
+    StepUntil([&] { return bar->IsRunning(); }, 200);
+    ASSERT_TRUE(bar->IsRunning());
+    ASSERT_NE(bar->button, nullptr);
+    ASSERT_NE(bar->clashSound, nullptr);
+    ASSERT_NE(bar->tapSound, nullptr);
+    EXPECT_TRUE(bar->clashSound->isPlaying());
+    Step(5);
+
+    manager().gui->OnPause();
+    ASSERT_TRUE(manager().gui->isPaused);
+    Step();
+    const float held = bar->Fill();
+    pad->Tap("POWER_BAR");
+    Step();
+    pad->Tap("ATK");
+    bar->button->Click();
+    Step(10);
+    EXPECT_FALSE(bar->IsDone());
+    EXPECT_FLOAT_EQ(bar->Fill(), held);
+    EXPECT_FALSE(bar->tapSound->isPlaying());
+
+    manager().gui->OnPause();
+    Step(5);
+    EXPECT_NE(bar->Fill(), held);
+    if (tap == "button") {
+        bar->button->Click();
+    } else {
+        pad->Tap(tap);
+    }
+    Step();
+    EXPECT_TRUE(bar->IsDone());
+    EXPECT_TRUE(bar->tapSound->isPlaying());
+    const int power = bar->GetPower();
+    Step(5);
+    EXPECT_EQ(bar->GetPower(), power);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StruggleTaps, ::testing::Values("POWER_BAR", "ATK", "button"));
 
 TEST_F(KiMatchTest, AMirrorMatchKeepsEachSidesPooledObjectsApart) {
     // The same fighter on both sides: one template per move, one pool, instances handed out to
