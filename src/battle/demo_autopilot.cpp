@@ -6,6 +6,7 @@
 #include "battle/in_game_manager.h"
 #include "engine/core/random.h"
 #include "fighter/base_character.h"
+#include "fighter/battle_context.h"
 #include "fighter/character_info.h"
 #include "skills/power_bar.h"
 
@@ -43,6 +44,12 @@ int Frames(int minInclusive, int maxExclusive) {
     return engine::Random::Global().Range(minInclusive, maxExclusive);
 }
 
+// What the fighter has fired so far this match.
+const SideStats* UsedSoFar(const BaseCharacter& f) {
+    const BattleContext* b = f.battle();
+    return b ? &b->stats.Of(f.team) : nullptr;
+}
+
 float Toward(float delta, float deadZone) {
     if (delta > deadZone) return 1.0f;
     if (delta < -deadZone) return -1.0f;
@@ -78,7 +85,25 @@ void DemoAutopilot::Decide(const BaseCharacter& me, const BaseCharacter& op) {
 
     const CharacterInfo* info = me.levelPowerInfo.get();
     const float ki = static_cast<float>(me.KI());
-    const bool canUltimate = info && ki >= info->ultimateMoveData.kiCost;
+    const float shot = info ? info->normalMoveData.kiCost : 0.0f;
+    const float special = info ? info->specialSkillData.kiCost : 0.0f;
+    const float ultimate = info ? info->ultimateMoveData.kiCost : 0.0f;
+    const bool canUltimate = info && ki >= ultimate;
+    // Beams that meet make a struggle. Until the match has had one, it keeps its distance while
+    // either side gathers the KI of its ultimate (far off, the opponent charges undisturbed),
+    // answers the opponent's beam with its own, and fires its own while the opponent could
+    // answer. After a long wait with its ultimate in hand it fires anyway.
+    const CharacterInfo* theirInfo = op.levelPowerInfo.get();
+    const bool theyHaveIt =
+        theirInfo && static_cast<float>(op.KI()) >= theirInfo->ultimateMoveData.kiCost;
+    const bool theyCanAnswer =
+        theyHaveIt && (theirs == StateID::MOVE_STATE || theirs == StateID::CHARGE_KI_STATE);
+    const SideStats* used = UsedSoFar(me);
+    const BattleContext* battle = me.battle();
+    const bool seeking = battle && battle->stats.struggles == 0 && readyFrames_ <= kLongReadyFrames;
+    const bool far = dx > kMeleeX || dy > kMeleeY;
+    const int roll = Percent();
+
     if (op.canBeDashAtk && (mine == StateID::IDLE_STATE || mine == StateID::MOVE_STATE)) {
         Begin(Plan::Dash, 3);
     } else if (theirs == StateID::ULTIMATE_KI_SKILL_STATE && canUltimate) {
@@ -86,30 +111,27 @@ void DemoAutopilot::Decide(const BaseCharacter& me, const BaseCharacter& op) {
         Begin(Plan::Ultimate, 12);
     } else if (IsAttack(theirs) && dx < kThreat && dy < kThreat && Percent() < 55) {
         Begin(Plan::Block, Frames(14, 30));
-    } else if (dx > kMeleeX || dy > kMeleeY) {
-        // Out of reach: a ki move when it has the KI for it, keeping the KI of its ultimate
-        // for the moment it has it (a beam of the opponent is answered with one's own), charge
-        // now and then (at full KI that powers up), else close in.
-        const float shot = info ? info->normalMoveData.kiCost : 0.0f;
-        const float special = info ? info->specialSkillData.kiCost : 0.0f;
-        const float ultimate = info ? info->ultimateMoveData.kiCost : 0.0f;
-        const int roll = Percent();
-        // Beams that meet make a struggle: with both ultimates in hand it keeps its distance,
-        // so that the opponent may fire first, and answers; or it fires while the opponent
-        // could answer.
-        const CharacterInfo* theirInfo = op.levelPowerInfo.get();
-        const bool theyHaveIt =
-            theirInfo && static_cast<float>(op.KI()) >= theirInfo->ultimateMoveData.kiCost;
-        const bool theyCanAnswer =
-            theyHaveIt && (theirs == StateID::MOVE_STATE || theirs == StateID::CHARGE_KI_STATE);
-        if (canUltimate && theyHaveIt && !theyCanAnswer && roll < 70) {
+    } else if (far && canUltimate && (theyCanAnswer || !seeking) && roll < (seeking ? 70 : 20)) {
+        Begin(Plan::Ultimate, 12);
+    } else if (seeking && canUltimate && !theyHaveIt && roll < 85) {
+        if (dx < kKeepAwayX) {
+            Begin(Plan::KeepAway, Frames(15, 35));
+        } else {
             Begin(me.IsMaxKi() ? Plan::Wait : Plan::Charge, Frames(20, 45));
-        } else if (canUltimate && roll < (theyCanAnswer ? 45 : 12)) {
-            Begin(Plan::Ultimate, 12);
-        } else if (info && ki >= special && roll < 26) {
+        }
+    } else if (seeking && far && !canUltimate && theyHaveIt && roll < 80) {
+        Begin(Plan::Charge, Frames(25, 60));
+    } else if (far) {
+        // Out of reach: each kind of ki move at least once a match, then a ki move now and
+        // then when it has the KI for it, keeping the KI of its ultimate once it has it; charge
+        // now and then (at full KI that powers up), else close in.
+        if (used && used->special == 0 && ki >= special && roll < 60) {
             Begin(Plan::Special, 2);
-        } else if (info && ki >= shot && (ki - shot >= ultimate || ki < ultimate * 0.5f) &&
-                   roll < 46) {
+        } else if (used && used->normal == 0 && ki >= shot && roll < 60) {
+            Begin(Plan::Shoot, Frames(12, 30));
+        } else if (ki >= special && roll < 26) {
+            Begin(Plan::Special, 2);
+        } else if (ki >= shot && (ki - shot >= ultimate || ki < ultimate * 0.5f) && roll < 46) {
             Begin(Plan::Shoot, Frames(12, 30));
         } else if (!me.IsMaxKi() && roll < 82) {
             Begin(Plan::Charge, Frames(25, 60));
@@ -141,6 +163,12 @@ void DemoAutopilot::Sample(engine::InputFrame& frame) {
     const engine::Vector3 a = me->Position(), b = op->Position();
     const bool inReach = std::fabs(b.x - a.x) <= kMeleeX && std::fabs(b.y - a.y) <= kMeleeY;
     const StateID mine = me->currentStateID();
+    const CharacterInfo* info = me->levelPowerInfo.get();
+    if (info && static_cast<float>(me->KI()) >= info->ultimateMoveData.kiCost) {
+        ++readyFrames_;
+    } else {
+        readyFrames_ = 0;
+    }
     const bool opening = op->canBeDashAtk && plan_ != Plan::Dash &&
                          (mine == StateID::IDLE_STATE || mine == StateID::MOVE_STATE);
     if (framesLeft_ <= 0 || newThreat || opening || (plan_ == Plan::Approach && inReach)) {
@@ -155,6 +183,11 @@ void DemoAutopilot::Sample(engine::InputFrame& frame) {
             break;
         case Plan::Approach:
             frame.SetAxis(horizontal_, Toward(b.x - a.x, kAlignX));
+            frame.SetAxis(vertical_, Toward(b.y - a.y, kAlignY));
+            break;
+        case Plan::KeepAway:
+            // Back off along x, level with the opponent (so that the beams meet).
+            frame.SetAxis(horizontal_, b.x > a.x ? -1.0f : 1.0f);
             frame.SetAxis(vertical_, Toward(b.y - a.y, kAlignY));
             break;
         case Plan::Attack:

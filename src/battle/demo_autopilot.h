@@ -2,10 +2,13 @@
 // Plays the player's side of a battle like a person would, for demos and soak runs: it closes
 // in, attacks in bursts of button presses (so combos chain), blocks some of the opponent's
 // attacks, charges KI now and then when out of reach (powering up at full KI), fires ki shots,
-// its special and its ultimate from range when it has the KI, dashes in when the opponent lies
-// open after a hard hit, and in a beam struggle stops the power bar near a drawn point of its
-// rise (a good tap, not a perfect one). Plans last a drawn number of frames; every draw
-// goes through engine::Random::Global(), so a seeded run repeats exactly.
+// its special and its ultimate from range when it has the KI (each kind once a match first),
+// dashes in when the opponent lies open after a hard hit, seeks a beam struggle until the match
+// has had one (it keeps away with its ultimate in hand while the opponent gathers its own, fires
+// when the opponent could answer, answers the opponent's beam), and in a struggle stops the
+// power bar near a drawn point of its rise (a good tap, not a perfect one). Plans last a drawn
+// number of frames; every draw goes through engine::Random::Global(), so a seeded run repeats
+// exactly.
 //
 //   input.AddSource<DemoAutopilot>();   // reads the fighters from InGameManager
 //
@@ -22,8 +25,19 @@ class BaseCharacter;
 
 class DemoAutopilot : public engine::InputSource {
   public:
-    enum class Plan : int { Wait, Approach, Attack, Block, Charge, Dash, Shoot, Special, Ultimate };
-    static constexpr int kPlanKinds = 9;
+    enum class Plan : int {
+        Wait,
+        Approach,
+        Attack,
+        Block,
+        Charge,
+        Dash,
+        Shoot,
+        Special,
+        Ultimate,
+        KeepAway
+    };
+    static constexpr int kPlanKinds = 10;
 
     // Distances (world units) that shape the play.
     static constexpr float kMeleeX = 110.0f;  // closer than this in x (and kMeleeY in y): attack
@@ -31,6 +45,10 @@ class DemoAutopilot : public engine::InputSource {
     static constexpr float kThreat = 220.0f;  // an opponent attacking within this is blocked
     static constexpr float kAlignX = 70.0f;   // the stick stays centred inside these
     static constexpr float kAlignY = 25.0f;
+    // With its ultimate in hand it keeps this far off while the opponent gathers its own, so
+    // that one beam may answer the other; after this many frames ready it fires anyway.
+    static constexpr float kKeepAwayX = 420.0f;
+    static constexpr int kLongReadyFrames = 45 * 12;
 
     void Bind(const engine::InputLayout& layout) override;
     void Sample(engine::InputFrame& frame) override;
@@ -55,6 +73,7 @@ class DemoAutopilot : public engine::InputSource {
     int planCount_[kPlanKinds] = {};
     float tapAt_ = -1.0f;  // the fill the next tap waits for; < 0: none drawn yet
     float lastFill_ = 0.0f;
+    int readyFrames_ = 0;  // frames in a row with the KI of its ultimate
 };
 
 }  // namespace auraduel
