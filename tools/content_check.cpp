@@ -1,5 +1,5 @@
-// auraduel_content_check [--assets DIR] [--table-modes] [--ki-moves]: checks that every battle the
-// game can start has all its assets, and lists the fighters and stages still to come
+// auraduel_content_check [--assets DIR] [--table-modes]: checks that every battle the game can
+// start has all its assets (ki moves included), and lists the fighters and stages still to come
 // (docs/content.md). Prints the report; exits 0 when there is no error, 1 when there is, 2 on a bad
 // command line.
 #include <filesystem>
@@ -15,13 +15,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: auraduel_content_check [--assets DIR] [--table-modes] [--ki-moves]\n"
+    "usage: auraduel_content_check [--assets DIR] [--table-modes]\n"
     "  Checks the fighters and stages of the game tables in DIR (default: the source tree's\n"
     "  assets) and prints one line per fault. Exit status 0 when every battle that can be\n"
     "  started has all its assets.\n"
     "  --table-modes  the story stages and bosses start battles: what they name must be\n"
-    "                 complete (else it is listed as to come)\n"
-    "  --ki-moves     check the templates the ki-move records name\n";
+    "                 complete (else it is listed as to come)\n";
 
 }  // namespace
 
@@ -34,8 +33,6 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--table-modes") {
             options.tableModesStartBattles = true;
-        } else if (arg == "--ki-moves") {
-            options.kiMovesBuilt = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
