@@ -8,15 +8,13 @@
 // before committing); a mismatch writes what it got to <temp>/auraduel_ki_failures/.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "ai/bot_control.h"
 #include "art/art_library.h"
 #include "battle_test_util.h"
+#include "golden_check.h"
 #include "common/game_config.h"
 #include "engine/input/virtual_pad.h"
 #include "engine/pool/pool_manager.h"
@@ -30,37 +28,6 @@
 
 namespace auraduel::testing {
 namespace {
-
-bool UpdatingGoldens() {
-    const char* v = std::getenv("AURADUEL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-// Per channel up to 4 is rounding noise; up to 0.5 % of the pixels may differ more.
-::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::string& name) {
-    const auto path =
-        std::filesystem::path(AURADUEL_TEST_FIXTURES) / "battle" / "ki" / (name + ".png");
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(path.parent_path());
-        if (!actual.SavePng(path)) return ::testing::AssertionFailure() << "cannot write " << name;
-        return ::testing::AssertionSuccess();
-    }
-    std::optional<engine::Image> expected = engine::Image::LoadPng(path);
-    if (!expected) {
-        return ::testing::AssertionFailure()
-               << "no golden " << name << ".png; run with AURADUEL_UPDATE_GOLDENS=1";
-    }
-    const engine::ImageDifference d = engine::CompareImages(actual, *expected, 4);
-    const long allowed = static_cast<long>(0.005 * actual.width() * actual.height());
-    if (d.sameSize && d.differingPixels <= allowed) return ::testing::AssertionSuccess();
-    const auto dump = std::filesystem::temp_directory_path() / "auraduel_ki_failures";
-    std::filesystem::create_directories(dump);
-    actual.SavePng(dump / (name + ".png"));
-    return ::testing::AssertionFailure()
-           << name << ": " << d.differingPixels << " pixels differ (allowed " << allowed
-           << "), largest channel difference " << d.maxChannelDelta << "; got "
-           << (dump / (name + ".png")).string();
-}
 
 // The shipped catalog's puppets and effect and skill atlases, without portraits and stages.
 void PaintMovePictures() {
@@ -157,14 +124,14 @@ TEST_F(KiGoldenTest, ABeamStruggleWithThePowerBarAndASpecialInFlight) {
     for (int i = 0; i < 200 && !bar->IsRunning(); ++i) runner->Step();
     ASSERT_TRUE(bar->IsRunning());
     for (int i = 0; i < 16; ++i) runner->Step();  // the bar on its way up
-    EXPECT_TRUE(MatchesGolden(Shot(), "ki_struggle"));
+    EXPECT_TRUE(MatchesGolden(Shot(), "ki", "ki_struggle"));
 
     // Ryvan Ember's fan: five quick shots and a big blast on their way.
     runner.reset();
     Fight(20000000, 13000000);
     pad->Tap("SPECIAL");
     for (int i = 0; i < 38; ++i) runner->Step();
-    EXPECT_TRUE(MatchesGolden(Shot(), "ki_special_in_flight"));
+    EXPECT_TRUE(MatchesGolden(Shot(), "ki", "ki_special_in_flight"));
 }
 
 }  // namespace
