@@ -115,10 +115,11 @@ void CameraControl::SetHighlight(bool show, float rotation) {
 engine::Camera* BuildBattleCameraRig(engine::GameObject& camRoot) {
     engine::GameObject* fx = engine::GameObject::Create("SkillActiveFx", &camRoot.transform());
     fx->SetActive(false);
-    // World units here are about a pixel at the close zoom: a shake of 0.7 of them would not
-    // show, so the shake's node moves in steps of ten.
+    // World units here are under two pixels at the close zoom: a shake of 0.7 of them would not
+    // show. Scaled, a short shake starts at about 8 units (some 15 pixels) and a full one at
+    // twice that, both dying away within their fraction of a second.
     engine::GameObject* scale = engine::GameObject::Create("ShakeScale", &camRoot.transform());
-    scale->transform().SetLocalScale({10, 10, 1});
+    scale->transform().SetLocalScale({kShakeScale, kShakeScale, 1});
     engine::GameObject* cam = engine::GameObject::Create("MainCamera", &scale->transform());
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();

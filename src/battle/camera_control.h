@@ -88,6 +88,8 @@ class CameraControl : public engine::Component {
 // units while its tilt stays a fraction of a degree. Returns the camera. Meant for an object
 // without children: the highlight has to be the first.
 engine::Camera* BuildBattleCameraRig(engine::GameObject& camRoot);
+// The scale of the shake's node: world units per unit of shake strength.
+inline constexpr float kShakeScale = 24.0f;
 
 }  // namespace auraduel
 

@@ -16,6 +16,7 @@
 #include "engine/resources/resources.h"
 #include "fighter/animation_index.h"
 #include "fighter/base_character.h"
+#include "fighter/body_spacing.h"
 #include "fighter/character_info.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
@@ -44,6 +45,11 @@ void InGameManager::Awake() {
 
 void InGameManager::Start() {
     if (setupOnStart) StartCoroutine(DoInitalize(), "DoInitalize");
+}
+
+void InGameManager::Update() {
+    if (!playerP1 || !npcP2) return;
+    KeepBodiesApart(*playerP1, *npcP2, Feel().separationSpeed, runtime().clock().deltaTime);
 }
 
 void InGameManager::PauseGame(bool isPause) {
@@ -329,6 +335,10 @@ void InGameManager::ActEndFight(bool isPlayerWin) {
 
 void InGameManager::OnLoserAtRest() {
     if (gui) gui->startShowDeadOne = true;
+}
+
+const BattleFeel& InGameManager::Feel() const {
+    return settings ? settings->battleFeel : BattleHost::Feel();
 }
 
 PushData InGameManager::GetMoveData(PushType type) const {

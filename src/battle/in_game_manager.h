@@ -90,6 +90,7 @@ class InGameManager : public SingletonMono<InGameManager>, public BattleHost, pu
     FighterHud* PanelOf(TEAM team) override;
     void EnableTransform(bool isEnable) override;
     bool IsTransformEnabled() const override;
+    const BattleFeel& Feel() const override;
     void ActEndFight(bool isPlayerWin) override;
     void OnLoserAtRest() override;
     PushData GetMoveData(PushType type) const override;
@@ -114,6 +115,8 @@ class InGameManager : public SingletonMono<InGameManager>, public BattleHost, pu
   protected:
     void Awake() override;
     void Start() override;
+    // Before the fighters' frames: bodies the last frame left overlapping are eased apart.
+    void Update() override;
 
   private:
     // A build step failed: one error line, and the reason kept in setupError.

@@ -38,6 +38,7 @@ std::optional<std::pair<std::string, std::string>> IngameGlobalSetting::Apply(
     const nlohmann::json& json) {
     std::vector<PushData> pushes;
     std::vector<BOTSetting> bots;
+    BattleFeel feel;
     DataReader r;
     if (!json.is_object()) {
         r.Fail(std::string("should be an object, is ") + json.type_name());
@@ -49,9 +50,11 @@ std::optional<std::pair<std::string, std::string>> IngameGlobalSetting::Apply(
         r.Fail("botSettingData needs " + std::to_string(kBotLevelCount) + " AI levels, has " +
                std::to_string(bots.size()));
     }
+    r.OptionalField(json, "battleFeel", feel);
     if (!r.ok()) return std::make_pair(r.errorPlace(), r.errorMessage());
     pushData = std::move(pushes);
     botSettingData = std::move(bots);
+    battleFeel = feel;
     return std::nullopt;
 }
 
@@ -68,6 +71,7 @@ void IngameGlobalSetting::Deserialize(engine::ComponentReader& reader) {
     // Both tables are read as one: a damaged entry leaves the component's tables untouched.
     reader.Raw("pushData");
     reader.Raw("botSettingData");
+    reader.Raw("battleFeel");
     if (const auto fault = Apply(reader.object())) {
         reader.Fail(fault->first.empty() ? "pushData" : fault->first, fault->second);
     }

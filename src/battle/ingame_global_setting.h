@@ -12,6 +12,7 @@
 
 #include "ai/bot_setting.h"
 #include "common/singleton_mono.h"
+#include "fighter/battle_feel.h"
 #include "fighter/push_data.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting>, public Bo
   public:
     std::vector<PushData> pushData;          // one entry per push kind
     std::vector<BOTSetting> botSettingData;  // indexed by AI level 0..4
+    // How blows feel (hit stop, flash, bodies kept apart); optional, defaults otherwise.
+    BattleFeel battleFeel;
 
     // The first entry whose pushType matches, searched from the start; entry 0 when none does.
     // With an empty table: a record that does not move (and one log line).
@@ -32,11 +35,13 @@ class IngameGlobalSetting : public SingletonMono<IngameGlobalSetting>, public Bo
     // nearest level (an empty table gives an all-zero record, which never acts).
     const BOTSetting& GetBotSettingData(int index) const override;
 
-    // Fills both tables from {"pushData": [...], "botSettingData": [...]}. pushData needs at
-    // least one entry and botSettingData exactly kBotLevelCount. On a fault the tables are left
-    // as they were, one error line names `path`, and false is returned.
+    // Fills both tables from {"pushData": [...], "botSettingData": [...]} and the feel from an
+    // optional "battleFeel" record. pushData needs at least one entry and botSettingData
+    // exactly kBotLevelCount. On a fault everything is left as it was, one error line names
+    // `path`, and false is returned.
     bool ReadJson(const nlohmann::json& json, std::string_view path);
-    // The same from the component's entry in a template (fields "pushData", "botSettingData").
+    // The same from the component's entry in a template (fields "pushData", "botSettingData",
+    // "battleFeel").
     void Deserialize(engine::ComponentReader& reader);
 
   private:

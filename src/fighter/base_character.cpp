@@ -23,6 +23,7 @@
 #include "fx/character_outline.h"
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
+#include "fx/hit_flash.h"
 #include "services/config_records.h"
 
 namespace auraduel {
@@ -56,15 +57,16 @@ StateID BaseCharacter::currentStateID() const {
 
 void BaseCharacter::OnPauseGame(bool isPause) {
     // Freezes the fighter's animation and every one of its sounds (the handle pauses them all,
-    // whatever index it is given).
-    if (isPause) {
-        if (animator) animator->speed = 0.0f;
-        if (audioHandle) audioHandle->PauseSound(SoundIndex::KI_CHARGE_LOOP);
-    } else {
-        if (animator) animator->speed = 1.0f;
-        if (audioHandle) audioHandle->ResumeSound(SoundIndex::KI_CHARGE_LOOP);
-    }
+    // whatever index it is given). A hit stop keeps the animation still after a resume.
     BaseObject::OnPauseGame(isPause);
+    ApplyAnimatorSpeed();
+    if (audioHandle) {
+        if (isPause) {
+            audioHandle->PauseSound(SoundIndex::KI_CHARGE_LOOP);
+        } else {
+            audioHandle->ResumeSound(SoundIndex::KI_CHARGE_LOOP);
+        }
+    }
 }
 
 void BaseCharacter::InitFighter(std::shared_ptr<const CharacterInfo> info) {
@@ -125,6 +127,57 @@ BattleHost* BaseCharacter::battleHost() const {
 PushData BaseCharacter::GetMoveData(PushType type) const {
     const BattleHost* host = battleHost();
     return host ? host->GetMoveData(type) : PushData{};
+}
+
+const BattleFeel& BaseCharacter::Feel() const {
+    static const BattleFeel defaults;
+    const BattleHost* host = battleHost();
+    return host ? host->Feel() : defaults;
+}
+
+void BaseCharacter::ApplyAnimatorSpeed() {
+    if (animator) animator->speed = (_isPause || InHitStop()) ? 0.0f : 1.0f;
+}
+
+void BaseCharacter::StartHitStop(float seconds, bool shudder) {
+    if (seconds <= hitStopLeft_) return;
+    if (!InHitStop() && bodyTrans) shudderRest_ = bodyTrans->localPosition();
+    hitStopLeft_ = seconds;
+    hitStopLength_ = seconds;
+    shudder_ = shudder || shudder_;
+    ApplyAnimatorSpeed();
+}
+
+bool BaseCharacter::StepHitStop() {
+    if (!InHitStop()) return false;
+    hitStopLeft_ -= DeltaTime();
+    const bool over = hitStopLeft_ <= 0.0f;
+    if (shudder_ && bodyTrans) {
+        // Side to side, dying down; the rest position is back when the stop ends.
+        shudderSign_ = -shudderSign_;
+        const float amount = over ? 0.0f : Feel().shudder * hitStopLeft_ / hitStopLength_;
+        bodyTrans->SetLocalPosition(shudderRest_ + engine::Vector3{shudderSign_ * amount, 0, 0});
+    }
+    if (over) {
+        hitStopLeft_ = 0.0f;
+        shudder_ = false;
+        ApplyAnimatorSpeed();
+    }
+    return true;
+}
+
+void BaseCharacter::BlowTaken() {
+    ++blowsTaken_;
+    if (hitFlash) hitFlash->Flash(Feel().flashTime);
+}
+
+void BaseCharacter::StopForBlow(BaseCharacter& victim, const HitData& hitData) {
+    const BattleFeel& feel = Feel();
+    if (!feel.hitStop) return;
+    // The knock-out blow hangs longest.
+    const float seconds = victim.IsDead() ? feel.hitStopMax : feel.HitStopFor(hitData.damageType);
+    StartHitStop(seconds, false);
+    victim.StartHitStop(seconds, true);
 }
 
 void BaseCharacter::SetHitDataIndex(HitDataIndexName index) {
@@ -280,7 +333,9 @@ void BaseCharacter::TakeHit(const HitSatetParam& hitParam, engine::Vector3 posit
             if (BattleContext* b = battle()) ++b->stats.Of(team).counters;
             const HitData* counter = GetHitData(HitDataIndexName::COUNTER);
             if (BaseCharacter* op = opponent.get()) {
+                const int before = op->blowsTaken();
                 op->OnGetHit(counter, engine::Vector3{0, 0, 0}, GetOpDirection());
+                if (counter && op->blowsTaken() > before) StopForBlow(*op, *counter);
             }
             currentState->RefreshState(nullptr);
             if (reaction.counterEffect && counter && !counter->hitFx.empty() && effectSpam) {
@@ -298,6 +353,7 @@ void BaseCharacter::TakeHit(const HitSatetParam& hitParam, engine::Vector3 posit
     } else {
         ChangeState(reaction.reelState, &hitParam);
     }
+    BlowTaken();
 }
 
 void BaseCharacter::ReactToHit(const HitData* hitData, engine::Vector3 hitPosition,
@@ -325,7 +381,14 @@ void BaseCharacter::ReactToHit(const HitData* hitData, engine::Vector3 hitPositi
             break;
     }
     if (hitData->hitAnimation != HitAnimation::NONE) {
-        if (BattleHost* host = battleHost()) host->ShakeShort();
+        // A hard or a block-breaking blow shakes the picture harder and longer.
+        if (BattleHost* host = battleHost()) {
+            if (hitData->hitType == HitType::NORMAL) {
+                host->ShakeShort();
+            } else {
+                host->ShakeNormal();
+            }
+        }
     }
 }
 
@@ -373,7 +436,9 @@ void BaseCharacter::ReportHit(engine::Vector3 position) {
     if (currentHitDataIndex == HitDataIndexName::STRONG_ATK_MOVE) {
         currentState->RefreshState(nullptr);
     }
+    const int before = op->blowsTaken();
     op->OnGetHit(hitData, position, GetOpDirection());
+    if (op->blowsTaken() > before) StopForBlow(*op, *hitData);
 }
 
 // --- State machine -----------------------------------------------------------------------------
@@ -554,6 +619,7 @@ void BaseCharacter::MakeFighterCommon(const char* namePrefix) {
     animator = GetComponent<engine::Animator>();
     moveHandler = GetComponent<FighterMoveController2D>();
     if (moveHandler) moveHandler->Setup();
+    hitFlash = GetComponent<HitFlash>();
 }
 
 float BaseCharacter::DeltaTime() const {

@@ -32,6 +32,7 @@ class ComponentReader;
 namespace auraduel {
 
 class AudioHandle;
+struct BattleFeel;
 class BasicState;
 class BattleHost;
 struct ConfigWarriorPowerRecord;
@@ -41,6 +42,7 @@ class FighterEffectSpam;
 class FighterMoveController2D;
 class FighterHud;
 class GhostEffect;
+class HitFlash;
 
 class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
   public:
@@ -85,6 +87,8 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     XorInt def;
     XorFloat damage_base;
     HitDataIndexName currentHitDataIndex = HitDataIndexName::NONE;
+    // The flash of a landed blow (a component of the fighter's object); none: no flash.
+    HitFlash* hitFlash = nullptr;
 
     // --- Properties --------------------------------------------------------------------------
     XorInt HP() const { return _hp; }
@@ -120,6 +124,21 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     BattleHost* battleHost() const;
     // The battle's push record of that kind; one that does not move outside a battle.
     PushData GetMoveData(PushType type) const;
+    // How blows feel in this battle (battle_feel.h); the defaults outside a battle.
+    const BattleFeel& Feel() const;
+
+    // --- The pause of a landed blow ------------------------------------------------------------
+    // Both fighters of a landed melee blow stop for a moment (longer for a heavier blow): their
+    // states, moves and animation wait while the camera shakes and the spark flies, and the
+    // struck one shudders. A running stop is not shortened. The pause screen and a fighter's
+    // freeze stop the clock of a hit stop too (the fighter's frame is not run).
+    void StartHitStop(float seconds, bool shudder);
+    bool InHitStop() const { return hitStopLeft_ > 0.0f; }
+    // Runs one frame of a hit stop: true when this frame belongs to it, and the fighter's own
+    // step must be skipped. Called first in the fighter's frame.
+    bool StepHitStop();
+    // Blows that have landed on this fighter (taken: neither blocked nor countered).
+    int blowsTaken() const { return blowsTaken_; }
     // Animation events of the attack clips: "SetHitDataIndex" and "SetHitDataAndRefresh" with the
     // record's name as the string argument (or its number as the int argument).
     void OnAnimationEvent(std::string_view function,
@@ -218,8 +237,20 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     void LogMissingPowerRecord(int level);
 
   private:
+    // A blow landed on this fighter: the flash, and the count the attacker's hit stop reads.
+    void BlowTaken();
+    // The hit stop both fighters get when `victim` took a melee blow of `hitData`.
+    void StopForBlow(BaseCharacter& victim, const HitData& hitData);
+    void ApplyAnimatorSpeed();
+
     bool loggedMissingHitData_ = false;
     bool mirrorColours_ = false;
+    int blowsTaken_ = 0;
+    float hitStopLeft_ = 0.0f;
+    float hitStopLength_ = 0.0f;
+    bool shudder_ = false;
+    float shudderSign_ = 1.0f;
+    engine::Vector3 shudderRest_{};
     // The parameter of the hit being taken, reused so that a hit copies its record into
     // storage that is already there instead of allocating (the record holds texts).
     HitSatetParam hitParam_{HitData{}, engine::Vector3{}};

@@ -8,6 +8,7 @@
 // Every call is a request the battle may refuse quietly (a camera that is not set up yet, a
 // panel that is not there); none returns an error.
 #include "engine/core/math.h"
+#include "fighter/battle_feel.h"
 #include "fighter/fighter_enums.h"
 #include "fighter/push_data.h"
 
@@ -48,6 +49,12 @@ class BattleHost {
     // --- Tuning -------------------------------------------------------------------------------
     // The push record of that kind from the battle settings (an empty record when missing).
     virtual PushData GetMoveData(PushType type) const = 0;
+    // How blows feel: the hit stop, the flash, how bodies keep apart (the defaults unless the
+    // battle's settings say otherwise).
+    virtual const BattleFeel& Feel() const {
+        static const BattleFeel defaults;
+        return defaults;
+    }
 };
 
 }  // namespace auraduel

@@ -114,10 +114,14 @@ void FighterMoveController2D::SetVelocity(engine::Vector2 d) {
 }
 
 void FighterMoveController2D::Move(engine::Vector2 d) {
+    SetVelocity(Nudge(d));
+}
+
+engine::Vector2 FighterMoveController2D::Nudge(engine::Vector2 d) {
     if (d.x != 0.0f) MoveHorizontally(d);
     if (d.y != 0.0f) MoveVertically(d);
     transform().Translate(engine::Vector3{d.x, d.y, 0.0f});
-    SetVelocity(d);
+    return d;
 }
 
 void FighterMoveController2D::MoveATK(engine::Vector2 d) {

@@ -48,6 +48,9 @@ class FighterMoveController2D : public engine::Component {
     void Move(engine::Vector2 deltaMovement);
     // The same, also stopped half a body width short of the opponent's body.
     void MoveATK(engine::Vector2 deltaMovement);
+    // A shift that is not the fighter's own movement (bodies kept apart): clamped to the stage
+    // box like Move, velocity unchanged. Returns the shift made.
+    engine::Vector2 Nudge(engine::Vector2 deltaMovement);
     // Landing point next to this controller's fighter for an attacker dashing at it, in the
     // frame of this fighter's first child node.
     engine::Vector3 CalDashAtkPosition(Direction dashDirection);

@@ -5,14 +5,17 @@
 
 namespace auraduel {
 
-void InputManager::UpdateInput() {
+void InputManager::UpdateInput(bool keepPresses) {
     engine::InputService* in = inputService_;
     if (in == nullptr) {
         const BattleHost* keep = host;
+        const InputManager before = *this;
         *this = InputManager{};
         host = keep;
+        if (keepPresses) KeepPresses(before);
         return;
     }
+    const InputManager before = *this;
     const engine::Vector2 stick =
         engine::Vector2{in->GetAxis("Horizontal"), in->GetAxis("Vertical")}.normalized();
     moveX = stick.x;
@@ -27,6 +30,15 @@ void InputManager::UpdateInput() {
     specialPress = in->GetButtonDown("SPECIAL");
     blockHold = in->GetButton("BLOCK");
     charge = in->GetButton("CHARGE");
+    if (keepPresses) KeepPresses(before);
+}
+
+void InputManager::KeepPresses(const InputManager& before) {
+    attack = attack || before.attack;
+    ki = ki || before.ki;
+    counter = counter || before.counter;
+    transformPress = transformPress || before.transformPress;
+    specialPress = specialPress || before.specialPress;
 }
 
 }  // namespace auraduel

@@ -24,13 +24,17 @@ class InputManager {
     bool specialPress = false;    // "SPECIAL" pressed this frame
 
     // Refreshes every field from the service. With no service every field reads as released.
-    void UpdateInput();
+    // `keepPresses`: a button pressed in an earlier frame that no state has read yet (the
+    // fighter was held in a hit stop) still counts as pressed.
+    void UpdateInput(bool keepPresses = false);
 
     // The touch-control service the battle reads (the program's, or a test's). Not owned.
     static void SetInputService(engine::InputService* service) { inputService_ = service; }
     static engine::InputService* GetInputService() { return inputService_; }
 
   private:
+    void KeepPresses(const InputManager& before);
+
     static inline engine::InputService* inputService_ = nullptr;
 };
 

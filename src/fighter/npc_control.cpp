@@ -11,7 +11,7 @@
 namespace auraduel {
 
 void NpcControl::_Update() {
-    RunStateFrame();
+    if (!StepHitStop()) RunStateFrame();
     if (botControl) botControl->ResetAlertData();
 }
 

@@ -10,7 +10,9 @@
 namespace auraduel {
 
 void PlayerControl::_Update() {
-    if (inputCtr) inputCtr->UpdateInput();
+    if (inputCtr) inputCtr->UpdateInput(pressesPending_);
+    pressesPending_ = StepHitStop();
+    if (pressesPending_) return;
     RunStateFrame();
 }
 

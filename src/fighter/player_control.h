@@ -22,6 +22,10 @@ class PlayerControl : public BaseCharacter {
     void MakeFighter();
     void MakeFSM() override;
     void LoadLevelPower() override;
+
+  private:
+    // The last frame was spent in a hit stop: its presses wait for this one.
+    bool pressesPending_ = false;
 };
 
 }  // namespace auraduel

@@ -14,11 +14,11 @@
 // "spriteRenderer" (a node whose sprite alone is outlined; default: every sprite under the
 // fighter).
 #include <memory>
-#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "fx/sprite_copies.h"
 
 namespace engine {
 class ComponentReader;
@@ -42,7 +42,7 @@ class CharacterOutline : public engine::Component {
     // True for the renderers this component adds (trail and outline code skip them).
     static bool IsOutlineCopy(const engine::SpriteRenderer* renderer);
     // Copies made so far (shown or not).
-    size_t copyCount() const { return pairs_.size(); }
+    size_t copyCount() const { return copies_.size(); }
 
     void Deserialize(engine::ComponentReader& reader);
 
@@ -54,20 +54,14 @@ class CharacterOutline : public engine::Component {
 
   protected:
     void Awake() override;
+    // The copies are made (hidden) once the fighter is dressed, so the first power-up of a
+    // battle allocates nothing.
+    void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
   private:
-    struct Pair {
-        engine::Ref<engine::SpriteRenderer> body;
-        engine::Ref<engine::SpriteRenderer> copy;
-    };
-    void Collect();
-    void Follow();
-    void ShowCopies(bool show);
-
-    std::vector<Pair> pairs_;
-    std::vector<engine::SpriteRenderer*> scratch_;
+    SpriteCopies copies_{kCopyName};
 };
 
 }  // namespace auraduel

@@ -15,6 +15,7 @@
 #include "fx/audio_handle.h"
 #include "fx/character_outline.h"
 #include "fx/ghost_effect.h"
+#include "fx/hit_flash.h"
 #include "fx/sound_data.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ void RegisterEffectComponents() {
     ComponentRegistry::Register<FighterEffectSpam>("FighterEffectSpam");
     ComponentRegistry::Register<GhostEffect>("GhostEffect");
     ComponentRegistry::Register<CharacterOutline>("CharacterOutline");
+    ComponentRegistry::Register<HitFlash>("HitFlash");
 }
 
 void FighterEffectSpam::Deserialize(engine::ComponentReader& reader) {

@@ -61,12 +61,11 @@ void GhostEffect::CollectSprites() {
         return;
     }
     gameObject().GetComponentsInChildren<engine::SpriteRenderer>(scratch_);
-    // The outline's copies are not part of the body.
-    scratch_.erase(std::remove_if(scratch_.begin(), scratch_.end(),
-                                  [](const engine::SpriteRenderer* r) {
-                                      return CharacterOutline::IsOutlineCopy(r);
-                                  }),
-                   scratch_.end());
+    // The outline's and the flash's copies are not part of the body.
+    scratch_.erase(
+        std::remove_if(scratch_.begin(), scratch_.end(),
+                       [](const engine::SpriteRenderer* r) { return SpriteCopies::IsCopy(r); }),
+        scratch_.end());
 }
 
 void GhostEffect::SetSprSortingOrder(int order) {

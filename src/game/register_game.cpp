@@ -30,6 +30,7 @@
 #include "fx/character_outline.h"
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
+#include "fx/hit_flash.h"
 #include "skills/power_bar.h"
 #include "skills/skill_components.h"
 #include "skills/skill_states.h"
@@ -56,6 +57,7 @@ void RegisterFrameOrder() {
     p.Assign<CameraShake>(kCamera, "CameraShake");
     p.Assign<GhostEffect>(kEffects, "GhostEffect");
     p.Assign<CharacterOutline>(kEffects, "CharacterOutline");
+    p.Assign<HitFlash>(kEffects, "HitFlash");
     p.Assign<AutoDestroyFX>(kEffects, "AutoDestroyFX");
     p.Assign<AutoMoveFX>(kEffects, "AutoMoveFX");
     p.Assign<AutoPlayAudio>(kEffects, "AutoPlayAudio");

@@ -69,6 +69,13 @@ class RecordingHost : public BattleHost, public SkillHost {
     int actEndFight = 0;
     bool lastActEndFightPlayerWin = false;
     bool loserAtRest = false;
+    // The state tests count frames from a blow: the hit stop is off here unless a test turns
+    // it on (the feel tests do).
+    BattleFeel feel = [] {
+        BattleFeel f;
+        f.hitStop = false;
+        return f;
+    }();
 
     void ShakeNormal() override { ++shakeNormal; }
     void ShakeShort() override { ++shakeShort; }
@@ -89,6 +96,7 @@ class RecordingHost : public BattleHost, public SkillHost {
         lastActEndFightPlayerWin = isPlayerWin;
     }
     void OnLoserAtRest() override { loserAtRest = true; }
+    const BattleFeel& Feel() const override { return feel; }
     PushData GetMoveData(PushType type) const override {
         return settings ? settings->GetMoveData(type) : PushData{};
     }
