@@ -27,33 +27,37 @@ std::string KeysText(const engine::KeyboardSource& keys, std::string_view contro
 }
 }  // namespace
 
-HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource& keys) {
+std::string HelpOverlay::Text(const engine::KeyboardSource& keys) {
     using K = engine::BindingKind;
-    std::string text = "CONTROLS   (F1 shows or hides this)\n\n";
-    text += "Fly            " + KeysText(keys, "Horizontal", K::AxisMinus) + "  " +
-            KeysText(keys, "Horizontal", K::AxisPlus) + "  " +
-            KeysText(keys, "Vertical", K::AxisPlus) + "  " +
-            KeysText(keys, "Vertical", K::AxisMinus) + "\n";
-    const std::pair<const char*, const char*> rows[] = {
-        {"Attack         ", "ATK"},
-        {"Block          ", "BLOCK"},
-        {"Charge ki      ", "CHARGE"},
-        {"Ki move        ", "KI"},
-        {"Special        ", "SPECIAL"},
-        {"Counter / dash ", "TELEPORT"},
-        {"Transform      ", "TRANSFORM_POWER"},
-        {"Pause          ", "PAUSE"},
+    const auto item = [&](const char* label, std::string_view control) {
+        return std::string(label) + " " + KeysText(keys, control) + "   ";
     };
-    for (const auto& [label, control] : rows) text += label + KeysText(keys, control) + "\n";
+    std::string text = "CONTROLS (F1)   Fly " + KeysText(keys, "Horizontal", K::AxisMinus) + " " +
+                       KeysText(keys, "Horizontal", K::AxisPlus) + " " +
+                       KeysText(keys, "Vertical", K::AxisPlus) + " " +
+                       KeysText(keys, "Vertical", K::AxisMinus) + "   " + item("Pause", "PAUSE") +
+                       "Fullscreen F11   Performance F3\n";
+    text += item("Attack", "ATK") + item("Block", "BLOCK") + item("Charge ki", "CHARGE") +
+            item("Ki move", "KI") + item("Special", "SPECIAL") + "\n";
+    text += item("Counter", "TELEPORT") + "(a dash attack on a reeling foe)   " +
+            item("Transform", "TRANSFORM_POWER") + "\n";
     // The beam struggle's bar stops on its own control or on the attack.
-    text += "Stop the bar   " + KeysText(keys, "POWER_BAR") + "/" + KeysText(keys, "ATK") + "\n";
-    text += "Fullscreen     F11  Alt+Enter\n";
-    text += "Performance    F3\n\n";
-    text += "A game controller and the on-screen\ncontrols (mouse or touch) work too.";
+    text += "Stop the bar " + KeysText(keys, "POWER_BAR") + "/" + KeysText(keys, "ATK") + "   ";
+    text += "A game controller and the on-screen controls (mouse or touch) work too.";
+    return text;
+}
 
-    const TextPanel panel{
-        "HelpOverlay", 1000, {0.5, 0.5}, {0, 0}, {600, 450}, {48, 40}, {0.02, 0.03, 0.08, 0.82},
-        {1, 1, 1, 1},  20};
+HelpOverlay::HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource& keys) {
+    const std::string text = Text(keys);
+    const TextPanel panel{"HelpOverlay",
+                          1000,
+                          {0.5, 0.0},
+                          {kPanelX, kPanelTop},
+                          {kPanelWidth, kPanelHeight},
+                          {28, 14},
+                          {0.02, 0.03, 0.08, 0.82},
+                          {1, 1, 1, 1},
+                          15};
     const nlohmann::json tree = TextPanelTree(panel, text);
     overlay_ = engine::Resources::Instance().Instantiate(tree);
     if (!overlay_) return;

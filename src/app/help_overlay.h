@@ -3,6 +3,7 @@
 // source, on a canvas above everything. It lives as long as the program; a battle shows it for
 // its first seconds.
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,18 @@ namespace auraduel::app {
 
 class HelpOverlay {
   public:
+    // Where the card sits on the 1280 x 720 canvas (y down from the top): a strip under the
+    // fighters' panels and above the announcer's banners (centred 40 above the middle, 170
+    // high), so that it never hides READY or FIGHT, nor the fighters on the ground.
+    static constexpr float kPanelTop = 142;
+    static constexpr float kPanelHeight = 90;
+    static constexpr float kPanelWidth = 900;
+    static constexpr float kPanelX = 0;  // from the canvas's centre
+
     HelpOverlay(engine::Runtime& runtime, const engine::KeyboardSource& keys);
+
+    // The card's text: the keys bound to each control.
+    static std::string Text(const engine::KeyboardSource& keys);
 
     bool visible() const;
     void SetVisible(bool visible);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/camera_shake.h"
+#include "battle/input_gui_handle.h"
 #include "battle/map_info.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -60,6 +61,11 @@ float CameraControl::KeepInside(float centre, float half, float lo, float hi) {
     return centre;
 }
 
+FreeBand CameraControl::CurrentBand() const {
+    if (!controls) return {};
+    return controls->FreeMiddle();
+}
+
 engine::Vector3 CameraControl::BothFightersTarget(HalfView v, float minCamWidth, float minCamHeight,
                                                   MarginRule rule, float sizePadding,
                                                   float topPadding, float bottomPadding,
@@ -67,20 +73,26 @@ engine::Vector3 CameraControl::BothFightersTarget(HalfView v, float minCamWidth,
     const engine::Vector3 a = playerP1->position();
     const engine::Vector3 b = npcP2->position();
     const float x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+    // The band's half width, and how far its middle lies right of the picture's middle.
+    const FreeBand band = CurrentBand();
+    const float share = band.right - band.left;
+    const float bandW = v.W * share;
+    const float bandOffset = v.W * (band.left + band.right - 1.0f);
 
     wantsZoomOut = minCamHeight < std::fabs(y1 - y2) + topPadding + bottomPadding ||
-                   minCamWidth < 2 * sizePadding + std::fabs(x1 - x2);
+                   minCamWidth * share < 2 * sizePadding + std::fabs(x1 - x2);
 
     float mx = (x1 + x2) * 0.5f;
     float my = (y1 + y2) * 0.5f;
 
     // The player may leave the midpoint's view on its own side; keep it inside the margin.
     const float dx = std::fabs(x1 - mx);
-    const float edge = v.W - sizePadding;
+    const float edge = bandW - sizePadding;
     if (rule.inclusive ? dx >= edge : dx > edge) {
         const float keep = sizePadding - rule.inset;
-        mx = x1 > x2 ? x1 - v.W + keep : x1 + v.W - keep;
+        mx = x1 > x2 ? x1 - bandW + keep : x1 + bandW - keep;
     }
+    mx -= bandOffset;
     if (y1 > y2) {
         if (std::fabs(y1 - my) > v.H - topPadding) my = y1 - v.H + (topPadding - 1);
     } else {
@@ -94,7 +106,9 @@ engine::Vector3 CameraControl::BothFightersTarget(HalfView v, float minCamWidth,
 
 engine::Vector3 CameraControl::OneFighterTarget(HalfView v) const {
     const engine::Vector3 p = cacheTarget->position();
-    return {KeepInside(p.x, v.W, mapInfo->cameraLimitLeft, mapInfo->cameraLimitRight),
+    const FreeBand band = CurrentBand();
+    const float x = p.x - v.W * (band.left + band.right - 1.0f);
+    return {KeepInside(x, v.W, mapInfo->cameraLimitLeft, mapInfo->cameraLimitRight),
             KeepInside(p.y, v.H, mapInfo->cameraLimitBottom, mapInfo->cameraLimitTop),
             mapInfo->cameraStartPoint.z};
 }

@@ -10,6 +10,7 @@
 // fighters exist; until then the controller does nothing.
 //
 // This base class does no framing of its own (a passive camera: nothing follows anyone).
+#include "battle/free_band.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -21,6 +22,7 @@ class Camera;
 namespace auraduel {
 
 class CameraShake;
+class InputGUIHandle;
 class MapInfo;
 
 class CameraControl : public engine::Component {
@@ -38,6 +40,16 @@ class CameraControl : public engine::Component {
     bool isInitDone = false;
     // True: frame both fighters; false: frame `cacheTarget`.
     bool showAllTarget = true;
+
+    // The part of the picture the fighters are framed in, as fractions of its width (0 the
+    // left edge, 1 the right): all of it, or the free middle between the on-screen stick and
+    // buttons while they are shown, so that no fighter stands under a thumb. With the whole
+    // picture the framing is the plain one; with a band, the width tests and the player's
+    // margin use the band's width and the fighters' centre is put in the band's middle, while
+    // the stage limits still hold the whole picture.
+    // Where the band comes from (the battle sets it); none: the whole picture.
+    const InputGUIHandle* controls = nullptr;
+    FreeBand CurrentBand() const;
 
     // Virtual operations in slot order. The base versions do nothing (SetCameraTarget sets the
     // targets and isInitDone); the controllers below do the work.
@@ -71,7 +83,7 @@ class CameraControl : public engine::Component {
     engine::Vector3 BothFightersTarget(HalfView v, float minCamWidth, float minCamHeight,
                                        MarginRule rule, float sizePadding, float topPadding,
                                        float bottomPadding, bool& wantsZoomOut) const;
-    // One fighter's point kept inside the limits.
+    // One fighter's point (in the free band's middle) kept inside the limits.
     engine::Vector3 OneFighterTarget(HalfView v) const;
     // Moves the node towards `target` by at most `maxStep` world units.
     void StepTowards(engine::Vector3 target, float maxStep);

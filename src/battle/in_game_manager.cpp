@@ -172,6 +172,8 @@ engine::Routine InGameManager::DoInitalize() {
         const auto* p2 = npcP2->GetComponent<PuppetSkin>();
         npcP2->WearMirrorColours(p1 && p2 && p1->puppet() && p1->puppet() == p2->puppet());
     }
+    // While the on-screen controls are shown the camera frames the fighters between them.
+    camControl->controls = controls;
     camControl->SetCameraTarget(&playerP1->transform(), &npcP2->transform());
     stepDone();
     co_await engine::NextFrame();

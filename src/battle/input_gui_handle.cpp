@@ -27,7 +27,7 @@ constexpr ButtonStyle kStyles[] = {
     {"CHARGE", "CHARGE", engine::Color::FromBytes(255, 200, 40)},
     {"KI", "KI", engine::Color::FromBytes(40, 220, 255)},
     {"SPECIAL", "SPECIAL", engine::Color::FromBytes(190, 90, 255)},
-    {"TELEPORT", "TELEPORT", engine::Color::FromBytes(70, 225, 120)},
+    {"TELEPORT", "COUNTER", engine::Color::FromBytes(70, 225, 120)},
     {"TRANSFORM_POWER", "TRANSFORM", engine::Color::FromBytes(255, 170, 30)},
 };
 
@@ -136,6 +136,31 @@ const InputGUIHandle::ControlView* InputGUIHandle::FindControl(std::string_view 
         if (!v.control.empty() && v.control == control) return &v;
     }
     return nullptr;
+}
+
+bool InputGUIHandle::ControlsShown() const {
+    return built_ && controlsRoot && controlsRoot->gameObject().activeInHierarchy();
+}
+
+FreeBand InputGUIHandle::FreeMiddle() const {
+    if (!ControlsShown()) return {};
+    static const engine::TouchControlsLayout fallback = DefaultTouchControlsLayout();
+    const engine::TouchControlsLayout& layout = touch_ ? touch_->ControlsLayout() : fallback;
+    const float width = layout.designSize.x;
+    if (width <= 0.0f) return {};
+    // A little air between a fighter and a thumb.
+    constexpr float kGap = 16.0f;
+    float left = layout.stick.center.x + layout.stick.radius + kGap;
+    float right = width;
+    for (const engine::TouchButtonLayout& b : layout.buttons) {
+        if (!b.visible) continue;
+        right = std::min(right, b.center.x - b.radius - kGap);
+    }
+    left = std::clamp(left / width, 0.0f, 1.0f);
+    right = std::clamp(right / width, 0.0f, 1.0f);
+    // Controls that leave (almost) nothing free do not squeeze the fighters into a sliver.
+    if (right - left < 0.25f) return {};
+    return {left, right};
 }
 
 void InputGUIHandle::EnableTransform(bool isEnable) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/free_band.h"
 #include "common/singleton_mono.h"
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
@@ -59,6 +60,12 @@ class InputGUIHandle : public SingletonMono<InputGUIHandle> {
     // The drawn button of that name, or none.
     const ControlView* FindControl(std::string_view control) const;
     engine::GameObject* stickKnob() const { return knob_; }
+
+    // Whether the controls are on screen (their holder is active).
+    bool ControlsShown() const;
+    // The part of the picture between the stick and the buttons that the controls leave free,
+    // with a small gap to both; the whole picture while the controls are not shown.
+    FreeBand FreeMiddle() const;
 
     // Whether the transform button is shown (the last value asked for, also when the HUD has
     // no button).

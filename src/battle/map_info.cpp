@@ -19,6 +19,9 @@ struct MapInfoValues {
     float zoomOutFov = 0, zoomInFov = 0, cameraDepth = 0;
     float zoomInOrthographicSize = 0, zoomOutOrthographicSize = 0;
     float cameraLimitTop = 0, cameraLimitBottom = 0, cameraLimitLeft = 0, cameraLimitRight = 0;
+    float closeUpFov = MapInfo::kDefaultCloseUpFov, endGameFov = MapInfo::kDefaultEndGameFov;
+    float closeUpOrthographicSize = MapInfo::kDefaultCloseUpSize;
+    float endGameOrthographicSize = MapInfo::kDefaultEndGameSize;
 
     void ApplyTo(MapInfo& m) const {
         m.limitMoveleft = limitMoveleft;
@@ -36,6 +39,10 @@ struct MapInfoValues {
         m.cameraLimitBottom = cameraLimitBottom;
         m.cameraLimitLeft = cameraLimitLeft;
         m.cameraLimitRight = cameraLimitRight;
+        m.closeUpFov = closeUpFov;
+        m.endGameFov = endGameFov;
+        m.closeUpOrthographicSize = closeUpOrthographicSize;
+        m.endGameOrthographicSize = endGameOrthographicSize;
     }
 };
 
@@ -55,6 +62,10 @@ constexpr const char* kValueFields[] = {
     "cameraLimitBottom",
     "cameraLimitLeft",
     "cameraLimitRight",
+    "closeUpFov",
+    "endGameFov",
+    "closeUpOrthographicSize",
+    "endGameOrthographicSize",
 };
 
 void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
@@ -73,6 +84,10 @@ void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
     r.Field(j, "cameraLimitBottom", v.cameraLimitBottom);
     r.Field(j, "cameraLimitLeft", v.cameraLimitLeft);
     r.Field(j, "cameraLimitRight", v.cameraLimitRight);
+    r.OptionalField(j, "closeUpFov", v.closeUpFov);
+    r.OptionalField(j, "endGameFov", v.endGameFov);
+    r.OptionalField(j, "closeUpOrthographicSize", v.closeUpOrthographicSize);
+    r.OptionalField(j, "endGameOrthographicSize", v.endGameOrthographicSize);
     if (!r.ok()) return;
     if (!(v.limitMoveleft < v.limitMoveRight && v.limitMoveBottom < v.limitMoveTop)) {
         r.Fail(
@@ -83,6 +98,9 @@ void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
         r.Fail(
             "the camera area needs cameraLimitLeft < cameraLimitRight and "
             "cameraLimitBottom < cameraLimitTop");
+    } else if (!(v.closeUpFov > 0 && v.endGameFov > 0 && v.closeUpOrthographicSize > 0 &&
+                 v.endGameOrthographicSize > 0)) {
+        r.Fail("the close-ups need zooms above 0");
     }
 }
 

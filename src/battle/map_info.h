@@ -50,6 +50,14 @@ class MapInfo : public engine::Component, public StageBounds {
     float cameraLimitBottom = 0;
     float cameraLimitLeft = 0;
     float cameraLimitRight = 0;
+    // The one-fighter close-ups: a skill's or transformation's (closeUp), the end of the match's
+    // (endGame). Optional; a stage that leaves them out gets the defaults.
+    static constexpr float kDefaultCloseUpFov = 50, kDefaultEndGameFov = 60;
+    static constexpr float kDefaultCloseUpSize = 60, kDefaultEndGameSize = 70;
+    float closeUpFov = kDefaultCloseUpFov;  // degrees
+    float endGameFov = kDefaultEndGameFov;
+    float closeUpOrthographicSize = kDefaultCloseUpSize;  // half heights
+    float endGameOrthographicSize = kDefaultEndGameSize;
 
     // Reads the stage's battle data from its JSON form (docs/fighter_data.md). The spawn points
     // are given as positions relative to the stage root; they become child nodes named

@@ -8,9 +8,6 @@
 namespace auraduel {
 
 namespace {
-// Framing one fighter: for a skill with the highlight, and closer still at the match end.
-constexpr float kShowTargetSize = 60;
-constexpr float kEndGameSize = 70;
 constexpr float kFastSizeSpd = 50;
 constexpr float kFastDistanceSpd = 80;
 constexpr float kSizeSpd = 7;
@@ -59,7 +56,8 @@ void OrthographicCameraControl::ShowTarget(engine::Transform* newTarget, float r
     SetHighlight(true, rotation);
     lerpSizeSpd = kFastSizeSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneOrthographicSize = kShowTargetSize;
+    // The stage's close-up (a stage without one gets 60).
+    oneOrthographicSize = mapInfo ? mapInfo->closeUpOrthographicSize : MapInfo::kDefaultCloseUpSize;
     showAllTarget = false;
     cacheTarget = newTarget;
 }
@@ -68,7 +66,7 @@ void OrthographicCameraControl::ShowEndGameP1() {
     CameraControl::ShowEndGameP1();
     lerpSizeSpd = kFastSizeSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneOrthographicSize = kEndGameSize;
+    oneOrthographicSize = mapInfo ? mapInfo->endGameOrthographicSize : MapInfo::kDefaultEndGameSize;
     showAllTarget = false;
     cacheTarget = playerP1;
 }
@@ -77,7 +75,7 @@ void OrthographicCameraControl::ShowEndGameP2() {
     CameraControl::ShowEndGameP2();
     lerpSizeSpd = kFastSizeSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneOrthographicSize = kEndGameSize;
+    oneOrthographicSize = mapInfo ? mapInfo->endGameOrthographicSize : MapInfo::kDefaultEndGameSize;
     showAllTarget = false;
     cacheTarget = npcP2;
 }

@@ -10,9 +10,6 @@
 namespace auraduel {
 
 namespace {
-// Framing one fighter: for a skill with the highlight, and wider at the match end.
-constexpr float kShowTargetFov = 50;
-constexpr float kEndGameFov = 60;
 constexpr float kFastFovSpd = 50;
 constexpr float kFastDistanceSpd = 80;
 constexpr float kFovSpd = 7;
@@ -65,7 +62,8 @@ void PerspectiveCameraControl::ShowTarget(engine::Transform* newTarget, float ro
     SetHighlight(true, rotation);
     lerpFOVSpd = kFastFovSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneFOV = kShowTargetFov;
+    // The stage's close-up (a stage without one gets 50 degrees).
+    oneFOV = mapInfo ? mapInfo->closeUpFov : MapInfo::kDefaultCloseUpFov;
     showAllTarget = false;
     cacheTarget = newTarget;
 }
@@ -74,7 +72,7 @@ void PerspectiveCameraControl::ShowEndGameP1() {
     CameraControl::ShowEndGameP1();
     lerpFOVSpd = kFastFovSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneFOV = kEndGameFov;
+    oneFOV = mapInfo ? mapInfo->endGameFov : MapInfo::kDefaultEndGameFov;
     showAllTarget = false;
     cacheTarget = playerP1;
 }
@@ -83,7 +81,7 @@ void PerspectiveCameraControl::ShowEndGameP2() {
     CameraControl::ShowEndGameP2();
     lerpFOVSpd = kFastFovSpd;
     lerpDistanceSpd = kFastDistanceSpd;
-    oneFOV = kEndGameFov;
+    oneFOV = mapInfo ? mapInfo->endGameFov : MapInfo::kDefaultEndGameFov;
     showAllTarget = false;
     cacheTarget = npcP2;
 }

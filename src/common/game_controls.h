@@ -52,19 +52,23 @@ inline constexpr std::array<engine::PadBinding, 12> kDefaultPadBindings{{
     {engine::PadButton::DpadUp, "Vertical", engine::BindingKind::AxisPlus},
 }};
 
-// The stick on the left; on the right ATK largest at the bottom corner with the other buttons
-// around it. TRANSFORM_POWER starts hidden: the battle shows it while a transformation is
-// possible.
+// The stick in the bottom left corner; on the right ATK largest at the bottom corner with the
+// other buttons in a tight arc around it, so that the middle of the screen (where the camera
+// keeps the fighters, InputGUIHandle::FreeMiddle) stays as wide as a thumb allows.
+// TRANSFORM_POWER starts hidden: the battle shows it while a transformation is possible.
 inline engine::TouchControlsLayout DefaultTouchControlsLayout() {
     engine::TouchControlsLayout layout;
+    layout.stick.center = {175, 565};
+    layout.stick.radius = 100;
+    layout.stick.grabRadius = 190;
     layout.buttons = {
-        {"ATK", {1150, 600}, 70, true},
-        {"BLOCK", {1010, 640}, 55, true},
-        {"SPECIAL", {880, 600}, 55, true},
-        {"KI", {1010, 510}, 55, true},
-        {"CHARGE", {1150, 460}, 55, true},
-        {"TELEPORT", {1150, 330}, 50, true},
-        {"TRANSFORM_POWER", {1010, 380}, 50, false},
+        {"ATK", {1180, 615}, 66, true},
+        {"BLOCK", {1060, 660}, 48, true},
+        {"SPECIAL", {960, 655}, 46, true},
+        {"KI", {1075, 545}, 48, true},
+        {"CHARGE", {1195, 480}, 48, true},
+        {"TELEPORT", {1190, 365}, 46, true},
+        {"TRANSFORM_POWER", {1080, 430}, 44, false},
     };
     return layout;
 }

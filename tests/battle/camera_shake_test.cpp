@@ -122,9 +122,10 @@ TEST(CameraShake, TheJitterMovesTheCameraAFewWorldUnits) {
         // Measured from the controller's node, which carries on framing meanwhile.
         const engine::Vector3 d = rig.camera->transform().position() - rig.position();
         most = std::max(most, std::hypot(d.x, d.y));
-        EXPECT_LE(d.magnitude(), 7.0f + kEps);
+        EXPECT_LE(d.magnitude(), 0.7f * kShakeScale + kEps);
     }
-    EXPECT_GT(most, 1.0f);
+    // A full shake starts near its strength: some 30 pixels at the close zoom, enough to see.
+    EXPECT_GT(most, 0.7f * kShakeScale * 0.4f);
 }
 
 }  // namespace

@@ -11,7 +11,11 @@ class TouchTest : public ::testing::Test {
   protected:
     TouchTest() {
         input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
-        touch = &input.AddSource<TouchControlsSource>(auraduel::DefaultTouchControlsLayout());
+        // The game's buttons around the engine's default stick (radius 110, centre (200, 540)),
+        // whose numbers the cases below use.
+        TouchControlsLayout layout = auraduel::DefaultTouchControlsLayout();
+        layout.stick = TouchStickLayout{};
+        touch = &input.AddSource<TouchControlsSource>(layout);
     }
     // Positions in design units (the screen is the design size until told otherwise).
     void Down(std::int64_t id, Vector2 at) { touch->OnInputEvent(InputEvent::PointerDown(id, at)); }
