@@ -123,6 +123,7 @@ App::App(Settings settings)
 }
 
 App::~App() {
+    DataManager::soundSettingsChanged = nullptr;
     if (InputManager::GetInputService() == input_.get()) InputManager::SetInputService(nullptr);
     runtime_->RemoveSystem(pump_.get());
     // The media's systems leave the runtime before it goes; the scenes' objects go with it. The
@@ -149,8 +150,15 @@ std::optional<int64_t> App::Boot(std::optional<int64_t> frameLimit) {
     }
     if (!booted) return std::nullopt;
     if (media_) {
-        const DataManager* data = DataManager::I();
-        media_->sound().ApplySettings(data->IsSoundOn(), data->IsMusicOn());
+        // The sound output follows the settings now and whenever they change.
+        SoundOutput& sound = media_->sound();
+        DataManager::soundSettingsChanged = [&sound] {
+            const DataManager* data = DataManager::Existing();
+            if (!data) return;
+            sound.ApplySettings(data->IsSoundOn(), data->IsMusicOn(), data->SoundVolume(),
+                                data->MusicVolume());
+        };
+        DataManager::soundSettingsChanged();
     }
     return frames;
 }

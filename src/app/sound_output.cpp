@@ -1,5 +1,7 @@
 #include "app/sound_output.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
@@ -20,9 +22,16 @@ SoundOutput::SoundOutput(engine::Runtime& runtime, bool sound) : runtime_(runtim
 
 SoundOutput::~SoundOutput() = default;
 
-void SoundOutput::ApplySettings(bool soundOn, bool musicOn) {
+float SoundOutput::VolumeGain(int volume) {
+    const float f = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+    return f * f;
+}
+
+void SoundOutput::ApplySettings(bool soundOn, bool musicOn, int soundVolume, int musicVolume) {
     audio_->SetCategoryMuted(engine::AudioCategory::Sfx, !soundOn);
     audio_->SetCategoryMuted(engine::AudioCategory::Music, !musicOn);
+    audio_->SetCategoryVolume(engine::AudioCategory::Sfx, kEffectsLevel * VolumeGain(soundVolume));
+    audio_->SetCategoryVolume(engine::AudioCategory::Music, kMusicLevel * VolumeGain(musicVolume));
 }
 
 void SoundOutput::PlayMusic(const std::string& clipPath) {

@@ -41,6 +41,7 @@ bool DataManager::IsSoundOn() const {
 
 void DataManager::SetIsSoundOn(bool on) {
     Prefs().SetInt(kSoundOnKey, on ? 1 : 0);
+    if (soundSettingsChanged) soundSettingsChanged();
 }
 
 bool DataManager::IsMusicOn() const {
@@ -50,6 +51,31 @@ bool DataManager::IsMusicOn() const {
 void DataManager::SetIsMusicOn(bool on) {
     Prefs().SetInt(kMusicOnKey, on ? 1 : 0);
     if (musicSwitch) musicSwitch(on);
+    if (soundSettingsChanged) soundSettingsChanged();
+}
+
+namespace {
+int ClampVolume(int volume) {
+    return std::clamp(volume, 0, DataManager::kMaxVolume);
+}
+}  // namespace
+
+int DataManager::SoundVolume() const {
+    return ClampVolume(Prefs().GetInt(kSoundVolumeKey, kMaxVolume));
+}
+
+void DataManager::SetSoundVolume(int volume) {
+    Prefs().SetInt(kSoundVolumeKey, ClampVolume(volume));
+    if (soundSettingsChanged) soundSettingsChanged();
+}
+
+int DataManager::MusicVolume() const {
+    return ClampVolume(Prefs().GetInt(kMusicVolumeKey, kMaxVolume));
+}
+
+void DataManager::SetMusicVolume(int volume) {
+    Prefs().SetInt(kMusicVolumeKey, ClampVolume(volume));
+    if (soundSettingsChanged) soundSettingsChanged();
 }
 
 void DataManager::SetMoney(int value) {

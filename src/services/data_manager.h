@@ -1,7 +1,8 @@
 #pragma once
 // Owner of the player's progress for the whole run. The record lives in `saveData`; every change
-// marks it dirty and the next per-frame Update writes it, encrypted, under "SAVE_GAME_DATA". Three
-// small settings live as plain integers beside it: "SoundOn", "MusicOn", "GAME_DIFF".
+// marks it dirty and the next per-frame Update writes it, encrypted, under "SAVE_GAME_DATA". The
+// small settings live as plain integers beside it: "SoundOn", "MusicOn", "GAME_DIFF", and the
+// volumes of effects and music, "SoundVolume" and "MusicVolume" (0 to 100).
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class DataManager : public SingletonMono<DataManager> {
     static constexpr const char* kSoundOnKey = "SoundOn";
     static constexpr const char* kMusicOnKey = "MusicOn";
     static constexpr const char* kGameDiffKey = "GAME_DIFF";
+    static constexpr const char* kSoundVolumeKey = "SoundVolume";
+    static constexpr const char* kMusicVolumeKey = "MusicVolume";
+    static constexpr int kMaxVolume = 100;
     // Stored texts of this length or less are no record: a new player.
     static constexpr size_t kMinRecordLength = 10;
 
@@ -27,6 +31,9 @@ class DataManager : public SingletonMono<DataManager> {
     // music. The menu audio service installs it when it starts; until then the setting is only
     // stored.
     static inline std::function<void(bool musicOn)> musicSwitch;
+    // Called after any sound setting changed (on/off switches and volumes): the program's
+    // sound output installs it to follow the settings at once.
+    static inline std::function<void()> soundSettingsChanged;
 
     bool _dirty = false;
     GameSaveData saveData;
@@ -35,6 +42,12 @@ class DataManager : public SingletonMono<DataManager> {
     void SetIsSoundOn(bool on);
     bool IsMusicOn() const;
     void SetIsMusicOn(bool on);
+    // 0 (silent) to 100 (full), 100 for a new player; a stored value out of range reads as the
+    // nearest end, and setting one stores it so.
+    int SoundVolume() const;
+    void SetSoundVolume(int volume);
+    int MusicVolume() const;
+    void SetMusicVolume(int volume);
 
     int money() const { return saveData.money; }
     void SetMoney(int value);

@@ -147,6 +147,50 @@ void AudioDevice::TargetGains(const Voice& v, float& left, float& right) const {
     right = g * (pan < 0 ? 1.0f + pan : 1.0f);
 }
 
+void AudioDevice::SetLimiter(bool on) {
+    std::lock_guard lock(mutex_);
+    limiterOn_ = on;
+    limiterGain_ = 1.0f;
+}
+
+bool AudioDevice::limiterOn() const {
+    std::lock_guard lock(mutex_);
+    return limiterOn_;
+}
+
+uint64_t AudioDevice::limitedFrames() const {
+    std::lock_guard lock(mutex_);
+    return limitedFrames_;
+}
+
+float AudioDevice::deepestLimiterGain() const {
+    std::lock_guard lock(mutex_);
+    return deepestLimiterGain_;
+}
+
+void AudioDevice::Limit(float* out, size_t frames) {
+    // The gain follows the loudest sample down at once and recovers exponentially.
+    static const float release =
+        1.0f -
+        std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(AudioClip::kSampleRate)));
+    float g = limiterGain_;
+    for (size_t i = 0; i < frames; ++i) {
+        float& l = out[i * 2];
+        float& r = out[i * 2 + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        g += (1.0f - g) * release;
+        if (peak * g > kLimiterCeiling) g = kLimiterCeiling / peak;
+        // Counted while the turn-down is more than a fifth of a decibel.
+        if (g < 0.977f) {
+            ++limitedFrames_;
+            deepestLimiterGain_ = std::min(deepestLimiterGain_, g);
+        }
+        l *= g;
+        r *= g;
+    }
+    limiterGain_ = g;
+}
+
 void AudioDevice::Render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard lock(mutex_);
@@ -194,6 +238,7 @@ void AudioDevice::Render(float* out, size_t frames) {
         v.gainL = targetL;
         v.gainR = targetR;
     }
+    if (limiterOn_) Limit(out, frames);
 }
 
 uint64_t AudioDevice::renderedFrames() const {

@@ -19,6 +19,13 @@
 // a volume (the game's sound and music settings map onto them). A muted voice still plays on in
 // silence.
 //
+// Limiter: the mix passes a master limiter before it leaves Render. Where the sum of the voices
+// would go past the ceiling (0.89, about -1 dB below full scale) the whole mix is turned down at
+// once, by as much as that sample needs, and comes back up over about a tenth of a second; both
+// channels move together, so the stereo picture holds. Nothing that leaves the device reaches
+// full scale, however many blows land at once. SetLimiter(false) passes the raw sum (tools
+// measure the mix with and without it).
+//
 // All methods are for the game thread, except Render, which the backend calls from its thread;
 // a mutex keeps the two apart.
 #include <array>
@@ -83,6 +90,15 @@ class AudioDevice {
     void SetMasterVolume(float volume);  // clamped to [0, 1]
     float masterVolume() const;
 
+    static constexpr float kLimiterCeiling = 0.89f;
+    static constexpr float kLimiterReleaseSeconds = 0.12f;
+    void SetLimiter(bool on);
+    bool limiterOn() const;
+    // Frames the limiter has turned down by more than 0.2 dB so far, and the deepest it went (a
+    // gain, 1 = never).
+    uint64_t limitedFrames() const;
+    float deepestLimiterGain() const;
+
     // Mixes `frames` frames of the voices into `out` (interleaved stereo, overwritten) and moves
     // them on. Volume changes ramp over the block, so fades and mutes do not click.
     void Render(float* out, size_t frames);
@@ -115,6 +131,7 @@ class AudioDevice {
     struct Backend;
 
     void TargetGains(const Voice& v, float& left, float& right) const;
+    void Limit(float* out, size_t frames);
     bool Valid(const VoiceHandle& voice) const;
 
     uint64_t id_;
@@ -122,6 +139,10 @@ class AudioDevice {
     std::array<bool, kAudioCategoryCount> muted_{};
     std::array<float, kAudioCategoryCount> categoryVolume_{1.0f, 1.0f};
     float masterVolume_ = 1.0f;
+    bool limiterOn_ = true;
+    float limiterGain_ = 1.0f;
+    uint64_t limitedFrames_ = 0;
+    float deepestLimiterGain_ = 1.0f;
     uint64_t serial_ = 0;
     uint64_t renderedFrames_ = 0;
     mutable std::mutex mutex_;
