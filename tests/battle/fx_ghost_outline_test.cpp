@@ -189,5 +189,53 @@ TEST(FxOutline, TheTrailIgnoresTheOutlineCopies) {
     EXPECT_EQ(f.ghost->ghostList.size(), 2u);
 }
 
+TEST(FxFlash, AStruckFighterBlazesUpOverEachPartAndFadesBack) {
+    FxWorld w;
+    BareFighter f;
+    w.Step();  // started: the copies wait, hidden, so the first blow allocates nothing
+    std::vector<engine::SpriteRenderer*> all;
+    const auto flashCopies = [&] {
+        all.clear();
+        f.root->GetComponentsInChildren<engine::SpriteRenderer>(all, true);
+        std::vector<engine::SpriteRenderer*> out;
+        for (engine::SpriteRenderer* r : all) {
+            if (r->gameObject().name() == HitFlash::kCopyName) out.push_back(r);
+        }
+        return out;
+    };
+    ASSERT_EQ(flashCopies().size(), 2u) << "the two body sprites, not the glow";
+    for (engine::SpriteRenderer* c : flashCopies())
+        EXPECT_FALSE(c->gameObject().activeInHierarchy());
+
+    testsupport::AllocationCounter counter;
+    f.flash->Flash(0.14f);
+    counter.Stop();
+    EXPECT_EQ(counter.count(), 0);
+    float last = f.flash->currentAlpha();
+    EXPECT_NEAR(last, f.flash->strength, 1e-5f);
+    for (engine::SpriteRenderer* c : flashCopies()) {
+        EXPECT_TRUE(c->gameObject().activeInHierarchy());
+        EXPECT_EQ(c->sharedMaterial()->blendMode(), engine::BlendMode::Additive);
+        const engine::SpriteRenderer* body =
+            c->transform().parent() == &f.torso->transform() ? f.torso : f.arm;
+        EXPECT_EQ(c->sprite(), body->sprite());
+        // Over its own part, not over the parts in front of it.
+        EXPECT_EQ(c->sortingOrder(), body->sortingOrder());
+    }
+    // Fades frame by frame, then the copies go.
+    for (int i = 0; i < 5; ++i) {
+        w.Step();
+        EXPECT_LT(f.flash->currentAlpha(), last);
+        last = f.flash->currentAlpha();
+    }
+    w.StepSeconds(0.1);
+    EXPECT_FALSE(f.flash->flashing());
+    for (engine::SpriteRenderer* c : flashCopies())
+        EXPECT_FALSE(c->gameObject().activeInHierarchy());
+    // The trail and the outline leave the flash's copies alone.
+    f.outline->SetOutlineColor(engine::Color::white());
+    EXPECT_EQ(f.outline->copyCount(), 2u);
+}
+
 }  // namespace
 }  // namespace auraduel::fxtest

@@ -24,6 +24,7 @@
 #include "fx/character_outline.h"
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
+#include "fx/hit_flash.h"
 #include "game/register_game.h"
 
 namespace auraduel::fxtest {
@@ -95,6 +96,7 @@ struct BareFighter {
     AudioHandle* audio = nullptr;
     GhostEffect* ghost = nullptr;
     CharacterOutline* outline = nullptr;
+    HitFlash* flash = nullptr;
 
     explicit BareFighter(engine::Vector3 at = {100, 50, 0}) {
         root = engine::GameObject::Create("Fighter");
@@ -110,6 +112,7 @@ struct BareFighter {
         spam = root->AddComponent<FighterEffectSpam>();
         ghost = root->AddComponent<GhostEffect>();
         outline = root->AddComponent<CharacterOutline>();
+        flash = root->AddComponent<HitFlash>();
         spam->Init();
     }
 
