@@ -77,7 +77,7 @@ engine::Vector3 CameraControl::BothFightersTarget(HalfView v, float minCamWidth,
     const FreeBand band = CurrentBand();
     const float share = band.right - band.left;
     const float bandW = v.W * share;
-    const float bandOffset = v.W * (band.left + band.right - 1.0f);
+    const float bandOffset = v.pictureW * (band.left + band.right - 1.0f);
 
     wantsZoomOut = minCamHeight < std::fabs(y1 - y2) + topPadding + bottomPadding ||
                    minCamWidth * share < 2 * sizePadding + std::fabs(x1 - x2);
@@ -107,7 +107,7 @@ engine::Vector3 CameraControl::BothFightersTarget(HalfView v, float minCamWidth,
 engine::Vector3 CameraControl::OneFighterTarget(HalfView v) const {
     const engine::Vector3 p = cacheTarget->position();
     const FreeBand band = CurrentBand();
-    const float x = p.x - v.W * (band.left + band.right - 1.0f);
+    const float x = p.x - v.pictureW * (band.left + band.right - 1.0f);
     return {KeepInside(x, v.W, mapInfo->cameraLimitLeft, mapInfo->cameraLimitRight),
             KeepInside(p.y, v.H, mapInfo->cameraLimitBottom, mapInfo->cameraLimitTop),
             mapInfo->cameraStartPoint.z};

@@ -67,6 +67,8 @@ class CameraControl : public engine::Component {
     struct HalfView {
         float H = 0;
         float W = 0;
+        // The whole picture's half width (the perspective view keeps W a little inside it).
+        float pictureW = 0;
     };
     // How the player's horizontal margin is tested and kept: the two controllers differ.
     struct MarginRule {

@@ -91,7 +91,7 @@ void OrthographicCameraControl::SetSize(float size) {
 
 CameraControl::HalfView OrthographicCameraControl::CurrentView() const {
     const float h = currentOrthographicSize();
-    return {h, h * screenRaito};
+    return {h, h * screenRaito, h * screenRaito};
 }
 
 void OrthographicCameraControl::Update() {

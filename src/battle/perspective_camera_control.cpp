@@ -99,7 +99,7 @@ CameraControl::HalfView PerspectiveCameraControl::CurrentView() const {
     const float t = TanHalf(currentFOV());
     const float depth = mapInfo->cameraDepth;
     // The width keeps 10 units clear of each edge of the picture.
-    return {depth * t, (depth * 2 * t * camAspect - 20) / 2};
+    return {depth * t, (depth * 2 * t * camAspect - 20) / 2, depth * t * camAspect};
 }
 
 void PerspectiveCameraControl::Update() {
