@@ -360,6 +360,27 @@ TEST_F(DataManagerTest, SoundAndMusicSettingsArePlainIntegersWithoutFlush) {
     EXPECT_FALSE(dm->IsMusicOn());
 }
 
+TEST_F(DataManagerTest, VolumesAreStoredInRangeAndEverySoundSettingIsAnnounced) {
+    DataManager* dm = DataManager::I();
+    int announced = 0;
+    DataManager::soundSettingsChanged = [&] { ++announced; };
+    EXPECT_EQ(dm->SoundVolume(), 100) << "a new player hears everything";
+    EXPECT_EQ(dm->MusicVolume(), 100);
+    const std::pair<int, int> cases[] = {{35, 35}, {0, 0}, {100, 100}, {140, 100}, {-5, 0}};
+    for (const auto& [asked, stored] : cases) {
+        dm->SetSoundVolume(asked);
+        dm->SetMusicVolume(asked);
+        EXPECT_EQ(prefs().GetInt("SoundVolume", -1), stored) << asked;
+        EXPECT_EQ(dm->MusicVolume(), stored) << asked;
+    }
+    dm->SetIsSoundOn(false);
+    dm->SetIsMusicOn(true);
+    EXPECT_EQ(announced, 2 * 5 + 2);
+    prefs().SetInt("MusicVolume", 900);  // a damaged value reads as the nearest end
+    EXPECT_EQ(dm->MusicVolume(), 100);
+    DataManager::soundSettingsChanged = nullptr;
+}
+
 TEST_F(DataManagerTest, GameDifficultyIsStoredAndFlushed) {
     DataManager* dm = DataManager::I();
     EXPECT_EQ(dm->GetGameDiff(), GAME_DIFFICULT::EASY);

@@ -308,5 +308,42 @@ TEST(AudioDevice, PitchResamplesTheMix) {
     EXPECT_NEAR(out[2 * 201], 0.1005f, 1e-5f) << "half speed interpolates between samples";
 }
 
+TEST(AudioDevice, TheLimiterHoldsLoudSumsUnderTheCeilingAndLeavesQuietOnesAlone) {
+    AudioDevice device({.headless = true, .voices = 4});
+    const auto loud = audiotest::Constant(0.5f, 0.6f);
+    const auto quiet = audiotest::Constant(0.5f, 0.2f);
+    std::vector<float> out(2 * 2048);
+    // Quiet: untouched.
+    device.Start(device.Acquire(128), quiet.get(), 0.0, VoiceParams{});
+    device.Render(out.data(), 2048);
+    EXPECT_FLOAT_EQ(out[2 * 1000], 0.2f);
+    EXPECT_EQ(device.limitedFrames(), 0u);
+    // Three loud voices add up to 1.8: held at the ceiling from the first sample, both channels.
+    AudioDevice loudDevice({.headless = true, .voices = 4});
+    for (int i = 0; i < 3; ++i)
+        loudDevice.Start(loudDevice.Acquire(128), loud.get(), 0.0, VoiceParams{});
+    loudDevice.Render(out.data(), 2048);
+    EXPECT_LE(audiotest::Peak(out), AudioDevice::kLimiterCeiling + 1e-5f);
+    EXPECT_NEAR(out[2 * 1000], AudioDevice::kLimiterCeiling, 1e-4f);
+    EXPECT_FLOAT_EQ(out[2 * 1000], out[2 * 1000 + 1]);
+    EXPECT_GT(loudDevice.limitedFrames(), 2000u);
+    EXPECT_NEAR(loudDevice.deepestLimiterGain(), AudioDevice::kLimiterCeiling / 1.8f, 1e-3f);
+    // When the sum falls it recovers gradually, not at once.
+    AudioDevice after({.headless = true, .voices = 4});
+    for (int i = 0; i < 3; ++i) after.Start(after.Acquire(128), loud.get(), 0.0, VoiceParams{});
+    std::vector<float> long_(2 * 44100);
+    after.Render(long_.data(), 44100);  // the clips run out at 0.5 s
+    after.Start(after.Acquire(128), quiet.get(), 0.0, VoiceParams{});
+    after.Render(out.data(), 2048);
+    EXPECT_LT(out[0], 0.2f) << "still turned down just after the burst";
+    EXPECT_GT(out[2 * 2047], out[0]) << "coming back up";
+    // Off: the raw sum.
+    AudioDevice raw({.headless = true, .voices = 4});
+    raw.SetLimiter(false);
+    for (int i = 0; i < 3; ++i) raw.Start(raw.Acquire(128), loud.get(), 0.0, VoiceParams{});
+    raw.Render(out.data(), 2048);
+    EXPECT_NEAR(out[2 * 1000], 1.8f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine
