@@ -290,6 +290,7 @@ TEST(AudioDevice, VoicesAreStolenByPriorityThenAgeAndTakenBackWhenFree) {
 
 TEST(AudioDevice, PitchResamplesTheMix) {
     AudioDevice device({.headless = true, .voices = 1});
+    device.SetLimiter(false);  // the ramp climbs to full scale; the resampling is measured
     std::vector<float> ramp(1000);
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
     AudioClip clip(ramp, 1);
