@@ -19,9 +19,9 @@ using auraduel::testing::kOpeningFrames;
 
 namespace {
 
-// The shortest shipped form stands about 105 units from sole to crown (178 pixels in the
-// 1280 x 720 picture at the 38 degree view); a little under that keeps the bound honest.
-constexpr float kFighterHeight = 100.0f;
+// The smallest shipped fighter (Quillon) stands about 95 units from sole to crown (160 pixels
+// in the 1280 x 720 picture at the 38 degree view; the others 105 to 110 and more).
+constexpr float kFighterHeight = 95.0f;
 constexpr float kPictureHeight = 720.0f;
 constexpr float kMinFighterPixels = 150.0f;
 
