@@ -109,7 +109,8 @@ engine::Vector3 CameraControl::OneFighterTarget(HalfView v) const {
     const FreeBand band = CurrentBand();
     const float x = p.x - v.pictureW * (band.left + band.right - 1.0f);
     return {KeepInside(x, v.W, mapInfo->cameraLimitLeft, mapInfo->cameraLimitRight),
-            KeepInside(p.y, v.H, mapInfo->cameraLimitBottom, mapInfo->cameraLimitTop),
+            KeepInside(p.y + v.H * oneFighterDrop, v.H, mapInfo->cameraLimitBottom,
+                       mapInfo->cameraLimitTop),
             mapInfo->cameraStartPoint.z};
 }
 

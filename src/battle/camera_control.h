@@ -51,6 +51,12 @@ class CameraControl : public engine::Component {
     const InputGUIHandle* controls = nullptr;
     FreeBand CurrentBand() const;
 
+    // How far below the picture's middle the one framed fighter stands, as a share of the half
+    // height: 0 for a skill's close-up; kEndGameDrop at the end of the match, so that the
+    // winner (and the fallen) stand under the announcer's banner rather than behind it.
+    static constexpr float kEndGameDrop = 0.62f;
+    float oneFighterDrop = 0.0f;
+
     // Virtual operations in slot order. The base versions do nothing (SetCameraTarget sets the
     // targets and isInitDone); the controllers below do the work.
     virtual void SetCameraTarget(engine::Transform* p1, engine::Transform* p2);

@@ -58,6 +58,7 @@ void OrthographicCameraControl::ShowTarget(engine::Transform* newTarget, float r
     lerpDistanceSpd = kFastDistanceSpd;
     // The stage's close-up (a stage without one gets 60).
     oneOrthographicSize = mapInfo ? mapInfo->closeUpOrthographicSize : MapInfo::kDefaultCloseUpSize;
+    oneFighterDrop = 0.0f;
     showAllTarget = false;
     cacheTarget = newTarget;
 }
@@ -67,6 +68,7 @@ void OrthographicCameraControl::ShowEndGameP1() {
     lerpSizeSpd = kFastSizeSpd;
     lerpDistanceSpd = kFastDistanceSpd;
     oneOrthographicSize = mapInfo ? mapInfo->endGameOrthographicSize : MapInfo::kDefaultEndGameSize;
+    oneFighterDrop = kEndGameDrop;
     showAllTarget = false;
     cacheTarget = playerP1;
 }
@@ -76,6 +78,7 @@ void OrthographicCameraControl::ShowEndGameP2() {
     lerpSizeSpd = kFastSizeSpd;
     lerpDistanceSpd = kFastDistanceSpd;
     oneOrthographicSize = mapInfo ? mapInfo->endGameOrthographicSize : MapInfo::kDefaultEndGameSize;
+    oneFighterDrop = kEndGameDrop;
     showAllTarget = false;
     cacheTarget = npcP2;
 }

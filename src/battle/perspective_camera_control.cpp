@@ -64,6 +64,7 @@ void PerspectiveCameraControl::ShowTarget(engine::Transform* newTarget, float ro
     lerpDistanceSpd = kFastDistanceSpd;
     // The stage's close-up (a stage without one gets 50 degrees).
     oneFOV = mapInfo ? mapInfo->closeUpFov : MapInfo::kDefaultCloseUpFov;
+    oneFighterDrop = 0.0f;
     showAllTarget = false;
     cacheTarget = newTarget;
 }
@@ -73,6 +74,7 @@ void PerspectiveCameraControl::ShowEndGameP1() {
     lerpFOVSpd = kFastFovSpd;
     lerpDistanceSpd = kFastDistanceSpd;
     oneFOV = mapInfo ? mapInfo->endGameFov : MapInfo::kDefaultEndGameFov;
+    oneFighterDrop = kEndGameDrop;
     showAllTarget = false;
     cacheTarget = playerP1;
 }
@@ -82,6 +84,7 @@ void PerspectiveCameraControl::ShowEndGameP2() {
     lerpFOVSpd = kFastFovSpd;
     lerpDistanceSpd = kFastDistanceSpd;
     oneFOV = mapInfo ? mapInfo->endGameFov : MapInfo::kDefaultEndGameFov;
+    oneFighterDrop = kEndGameDrop;
     showAllTarget = false;
     cacheTarget = npcP2;
 }

@@ -269,7 +269,11 @@ TEST(CameraTransitions, OneFighterAndBackToBoth) {
         EXPECT_EQ(rig.control->cacheTarget, rig.p1);
         rig.Step(kSettle);
         EXPECT_NEAR(rig.position().x, -150, kEps);
-        EXPECT_NEAR(rig.position().y, std::max(-175.0f, -300 + rig.halfHeight()), kEps);
+        // The winner stands low in the picture, under the announcer's banner.
+        EXPECT_NEAR(rig.position().y,
+                    std::max(-175.0f + CameraControl::kEndGameDrop * rig.halfHeight(),
+                             -300 + rig.halfHeight()),
+                    kEps);
     }
 }
 
