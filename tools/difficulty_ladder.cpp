@@ -10,7 +10,8 @@
 // one damaging blow, the computer's blows per match, the mean match length, the longest stretch
 // of the fight in which nobody lost HP (worst match of the level; a fighter's freeze for a
 // transformation or a long skill does not count towards it), and the share of fight frames in
-// which the two bodies overlapped. --trace prints one line per fight frame of one match
+// which the two bodies overlapped outside dashes (a dash lands next to its target on purpose)
+// and freezes. --trace prints one line per fight frame of one match
 // (positions, states, HP) for finding what a stall is made of.
 #include <algorithm>
 #include <charconv>
@@ -60,7 +61,13 @@ struct MatchStats {
     int64_t fightFrames = 0;  // from the fight's start to the knock-out
     int64_t longestStall = 0;
     int64_t overlapFrames = 0;
+    int64_t longestInside = 0;  // the longest run of overlapping frames (outside dashes)
 };
+
+bool Dashing(const BaseCharacter& f) {
+    const auraduel::StateID s = f.currentStateID();
+    return s == auraduel::StateID::DASH_STATE || s == auraduel::StateID::DASH_ATTACK_STATE;
+}
 
 bool Overlapping(const BaseCharacter& a, const BaseCharacter& b) {
     const auto half = [](const BaseCharacter& f) {
@@ -99,7 +106,7 @@ MatchStats PlayMatch(const BattleRunner::Settings& base, int level, uint64_t see
         return m;
     }
     int lastPlayerHp = -1, lastComputerHp = -1;
-    int64_t stall = 0;
+    int64_t stall = 0, inside = 0;
     while (runner.Step()) {
         const auraduel::InGameManager* igm = runner.manager();
         if (!igm || !igm->isFightStarted || igm->isBattleEnd) continue;
@@ -118,7 +125,13 @@ MatchStats PlayMatch(const BattleRunner::Settings& base, int level, uint64_t see
             ++stall;
         }
         m.longestStall = std::max(m.longestStall, stall);
-        if (Overlapping(*p, *c)) ++m.overlapFrames;
+        // A dash lands right next to its target on purpose; elsewhere bodies should not meet.
+        if (!Dashing(*p) && !Dashing(*c) && !frozen && Overlapping(*p, *c)) {
+            ++m.overlapFrames;
+            m.longestInside = std::max(m.longestInside, ++inside);
+        } else if (!frozen) {
+            inside = 0;
+        }
         lastPlayerHp = php;
         lastComputerHp = chp;
         if (trace) {
@@ -231,11 +244,11 @@ int main(int argc, char** argv) {
                 matches, firstSeed, firstSeed + matches - 1);
     std::printf(
         "| AI level | autopilot wins | computer lands a blow | computer blows / match | "
-        "match length | longest stall | bodies overlapping |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+        "match length | longest stall | bodies overlapping | longest inside each other |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (int level : levels) {
         int wins = 0, landed = 0;
-        long long blows = 0, frames = 0, overlap = 0, worstStall = 0;
+        long long blows = 0, frames = 0, overlap = 0, worstStall = 0, worstInside = 0;
         for (long long k = 0; k < matches; ++k) {
             const MatchStats m =
                 PlayMatch(base, level, static_cast<uint64_t>(firstSeed + k), false);
@@ -245,13 +258,15 @@ int main(int argc, char** argv) {
             frames += m.fightFrames;
             overlap += m.overlapFrames;
             worstStall = std::max<long long>(worstStall, m.longestStall);
+            worstInside = std::max<long long>(worstInside, m.longestInside);
         }
         const double n = static_cast<double>(matches);
         std::printf(
-            "| %d | %d/%lld (%.0f %%) | %.0f %% | %.1f | %.1f s | %.1f s | %.1f %% |\n", level,
-            wins, matches, 100.0 * wins / n, 100.0 * landed / n, blows / n, frames / n / 45.0,
-            worstStall / 45.0,
-            frames ? 100.0 * static_cast<double>(overlap) / static_cast<double>(frames) : 0.0);
+            "| %d | %d/%lld (%.0f %%) | %.0f %% | %.1f | %.1f s | %.1f s | %.1f %% | %.2f s |\n",
+            level, wins, matches, 100.0 * wins / n, 100.0 * landed / n, blows / n,
+            frames / n / 45.0, worstStall / 45.0,
+            frames ? 100.0 * static_cast<double>(overlap) / static_cast<double>(frames) : 0.0,
+            worstInside / 45.0);
         std::fflush(stdout);
     }
     return 0;
