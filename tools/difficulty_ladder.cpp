@@ -14,7 +14,6 @@
 // and freezes. --trace prints one line per fight frame of one match
 // (positions, states, HP) for finding what a stall is made of.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -39,12 +38,14 @@
 #include "fighter/fighter_move_controller_2d.h"
 #include "fighter/state_id.h"
 #include "game/register_game.h"
+#include "tool_util.h"
 
 namespace {
 
 using auraduel::BaseCharacter;
 using auraduel::BattleRunner;
 using auraduel::BattleSummary;
+using auraduel::tools::ParseInt;
 
 constexpr const char* kUsage =
     "usage: auraduel_ladder [--matches N] [--first-seed S] [--levels 0,1,2,3,4] [--map ID]\n"
@@ -147,12 +148,6 @@ MatchStats PlayMatch(const BattleRunner::Settings& base, int level, uint64_t see
     return m;
 }
 
-bool ParseInt(const std::string& text, long long& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,9 +174,7 @@ int main(int argc, char** argv) {
             std::ifstream file(argv[++i], std::ios::binary);
             std::ostringstream text;
             text << file.rdbuf();
-            engine::InputLayout layout;
-            for (std::string_view a : auraduel::kDefaultTouchAxes) layout.AddAxis(a);
-            for (std::string_view b : auraduel::kDefaultTouchButtons) layout.AddButton(b);
+            const engine::InputLayout layout = auraduel::DefaultInputLayout();
             engine::InputScriptParseResult parsed = engine::ParseInputScript(text.str(), &layout);
             if (!file || !parsed.Ok()) {
                 std::cerr << "auraduel_ladder: cannot use the script " << argv[i] << "\n";

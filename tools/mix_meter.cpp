@@ -10,7 +10,6 @@
 // to 16 bits clamps them), the worst second, the peak and the loudness (RMS) in dB below full
 // scale, and how often the limiter turned the mix down.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,10 +25,12 @@
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
 #include "game/register_game.h"
+#include "tool_util.h"
 
 namespace {
 
 using auraduel::BattleRunner;
+using auraduel::tools::ParseInt;
 
 constexpr const char* kUsage =
     "usage: auraduel_mix_meter [--seconds S] [--seeds A-B] [--ai N] [--map ID] [--raw]\n"
@@ -107,12 +108,6 @@ Meter Measure(int seed, int level, int map, double seconds, bool raw) {
     m.limited = sound.device().limitedFrames();
     m.deepest = sound.device().deepestLimiterGain();
     return m;
-}
-
-bool ParseInt(const std::string& text, long long& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
 }
 
 }  // namespace

@@ -50,9 +50,7 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
         }
         std::ostringstream text;
         text << file.rdbuf();
-        engine::InputLayout layout;
-        for (std::string_view a : auraduel::kDefaultTouchAxes) layout.AddAxis(a);
-        for (std::string_view b : auraduel::kDefaultTouchButtons) layout.AddButton(b);
+        engine::InputLayout layout = DefaultInputLayout();
         // The battle's own: the struggle's bar and the pause.
         layout.AddButton(kPowerBarButton);
         layout.AddButton(kPauseButton);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/input/gamepad_source.h"
+#include "engine/input/input_layout.h"
 #include "engine/input/keyboard_source.h"
 #include "engine/input/touch_controls_source.h"
 
@@ -16,6 +17,15 @@ namespace auraduel {
 inline constexpr std::array<std::string_view, 2> kDefaultTouchAxes{"Horizontal", "Vertical"};
 inline constexpr std::array<std::string_view, 7> kDefaultTouchButtons{
     "ATK", "BLOCK", "CHARGE", "KI", "SPECIAL", "TELEPORT", "TRANSFORM_POWER"};
+
+// The game's control names as a layout, for reading an input script (docs/input.md) outside an
+// input service.
+inline engine::InputLayout DefaultInputLayout() {
+    engine::InputLayout layout;
+    for (std::string_view a : kDefaultTouchAxes) layout.AddAxis(a);
+    for (std::string_view b : kDefaultTouchButtons) layout.AddButton(b);
+    return layout;
+}
 
 // Arrows and WASD move; the right hand plays the buttons from the home row up.
 inline constexpr std::array<engine::KeyBinding, 15> kDefaultKeyBindings{{
