@@ -1,6 +1,7 @@
 #include "ui/menu_view.h"
 
 #include <ctime>
+#include <string>
 
 #include "common/application.h"
 #include "common/build_settings.h"
@@ -62,6 +63,19 @@ void MenuView::ShowIcons() {
         BTN_MUSIC_ICON->SetSprite(UI_ATLAS +
                                   (data->IsMusicOn() ? "/music_icon_on" : "/music_icon_off"));
     }
+    // A switched-off kind keeps its volume for when it comes back, shown dimmed.
+    const auto bar = [](engine::UIImage* fill, engine::Text* label, int volume, bool on) {
+        const float share = static_cast<float>(volume) / DataManager::kMaxVolume;
+        if (fill) {
+            fill->SetFillAmount(share);
+            engine::Color c = fill->color();
+            c.a = on ? 1.0f : 0.35f;
+            fill->SetColor(c);
+        }
+        if (label) label->SetText(std::to_string(volume));
+    };
+    bar(BAR_SOUND_VOLUME.get(), LBL_SOUND_VOLUME.get(), data->SoundVolume(), data->IsSoundOn());
+    bar(BAR_MUSIC_VOLUME.get(), LBL_MUSIC_VOLUME.get(), data->MusicVolume(), data->IsMusicOn());
 }
 
 bool MenuView::PreWalkIn() {
@@ -120,6 +134,20 @@ void MenuView::OnMusic() {
     PlayMenuSound(MenuSoundIndex::CLICK);
 }
 
+void MenuView::OnSoundVolume(int step) {
+    DataManager* data = DataManager::I();
+    data->SetSoundVolume(data->SoundVolume() + step);
+    ShowIcons();
+    PlayMenuSound(MenuSoundIndex::CLICK);
+}
+
+void MenuView::OnMusicVolume(int step) {
+    DataManager* data = DataManager::I();
+    data->SetMusicVolume(data->MusicVolume() + step);
+    ShowIcons();
+    PlayMenuSound(MenuSoundIndex::CLICK);
+}
+
 void MenuView::OnCredit() {
     if (!ScreenCanAct()) return;
     PlayMenuSound(MenuSoundIndex::CLICK);
@@ -148,7 +176,7 @@ void MenuView::DoExit(bool isExit) {
     if (isExit) Application::Quit();
 }
 
-std::function<void()> MenuView::FindHandler(std::string_view name, int) {
+std::function<void()> MenuView::FindHandler(std::string_view name, int arg) {
     if (name == "OnStory") return [this] { OnStory(); };
     if (name == "OnVersus") return [this] { OnVersus(); };
     if (name == "OnTournament") return [this] { OnTournament(); };
@@ -157,6 +185,8 @@ std::function<void()> MenuView::FindHandler(std::string_view name, int) {
     if (name == "OnHowToPlay") return [this] { OnHowToPlay(); };
     if (name == "OnSound") return [this] { OnSound(); };
     if (name == "OnMusic") return [this] { OnMusic(); };
+    if (name == "OnSoundVolume") return [this, arg] { OnSoundVolume(arg); };
+    if (name == "OnMusicVolume") return [this, arg] { OnMusicVolume(arg); };
     if (name == "OnCredit") return [this] { OnCredit(); };
     if (name == "OnDailyLogin") return [this] { OnDailyLogin(); };
     if (name == "ExitGame") return [this] { ExitGame(); };
@@ -167,6 +197,10 @@ void MenuView::Deserialize(engine::ComponentReader& r) {
     DeserializeView(r);
     r.ReadRef("BTN_SOUND_ICON", BTN_SOUND_ICON);
     r.ReadRef("BTN_MUSIC_ICON", BTN_MUSIC_ICON);
+    r.ReadRef("BAR_SOUND_VOLUME", BAR_SOUND_VOLUME);
+    r.ReadRef("BAR_MUSIC_VOLUME", BAR_MUSIC_VOLUME);
+    r.ReadRef("LBL_SOUND_VOLUME", LBL_SOUND_VOLUME);
+    r.ReadRef("LBL_MUSIC_VOLUME", LBL_MUSIC_VOLUME);
     r.ReadRef("LBL_VERSION", LBL_VERSION);
     r.ReadRef("BTN_LOGIN", BTN_LOGIN);
     r.ReadRef("NOTE_LOGIN", NOTE_LOGIN);

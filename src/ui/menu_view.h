@@ -3,13 +3,16 @@
 // and the quit question. The first screen of the menu scene.
 //
 // Handlers: "OnStory", "OnVersus", "OnTournament", "OnTraning", "OnModes" (the mode select
-// screen), "OnHowToPlay", "OnSound", "OnMusic", "OnCredit", "OnDailyLogin", "ExitGame".
+// screen), "OnHowToPlay", "OnSound", "OnMusic", "OnCredit", "OnDailyLogin", "ExitGame", and
+// "OnSoundVolume", "OnMusicVolume" (the argument is the step, -10 or +10): beside the two
+// switches, the volumes of effects and music (0 to 100, stored with the settings) as bars.
 // A mode whose screen the group does not hold (yet) has its button dimmed and inert
 // (the "modeButtons" list pairs each button with its screen).
 //
-// Template fields: "BTN_SOUND_ICON", "BTN_MUSIC_ICON" (Image nodes), "LBL_VERSION" (Text
-// node), "BTN_LOGIN", "NOTE_LOGIN" (nodes), "UI_ATLAS" (atlas name of the four icons, default
-// "menu"), "modeButtons" ([{"button": node, "view": ViewIndex name}]).
+// Template fields: "BTN_SOUND_ICON", "BTN_MUSIC_ICON" (Image nodes), "BAR_SOUND_VOLUME",
+// "BAR_MUSIC_VOLUME" (filled Image nodes), "LBL_SOUND_VOLUME", "LBL_MUSIC_VOLUME" (Text nodes),
+// "LBL_VERSION" (Text node), "BTN_LOGIN", "NOTE_LOGIN" (nodes), "UI_ATLAS" (atlas name of the four
+// icons, default "menu"), "modeButtons" ([{"button": node, "view": ViewIndex name}]).
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +36,10 @@ class MenuView : public View {
 
     engine::Ref<engine::UIImage> BTN_SOUND_ICON;
     engine::Ref<engine::UIImage> BTN_MUSIC_ICON;
+    engine::Ref<engine::UIImage> BAR_SOUND_VOLUME;
+    engine::Ref<engine::UIImage> BAR_MUSIC_VOLUME;
+    engine::Ref<engine::Text> LBL_SOUND_VOLUME;
+    engine::Ref<engine::Text> LBL_MUSIC_VOLUME;
     engine::Ref<engine::Text> LBL_VERSION;
     engine::Ref<engine::GameObject> BTN_LOGIN;
     engine::Ref<engine::GameObject> NOTE_LOGIN;
@@ -62,6 +69,9 @@ class MenuView : public View {
     void OnHowToPlay();
     void OnSound();
     void OnMusic();
+    // Moves a volume by `step` (kept to 0..100) and plays the click at the new level.
+    void OnSoundVolume(int step);
+    void OnMusicVolume(int step);
     void OnCredit();
     void OnDailyLogin();
     void ExitGame();

@@ -7,13 +7,18 @@
 #include "battle/in_game_gui.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/io/prefs.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "game_rig.h"
 #include "services/audio_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
 #include "ui/battle_views.h"
 #include "ui/dialog_manager.h"
+#include "ui/menu_view.h"
 #include "ui/versus_view.h"
+#include "ui/view_manager.h"
 
 namespace auraduel::testing {
 namespace {
@@ -340,4 +345,28 @@ wait 2
 }
 
 }  // namespace
+TEST(GameFlow, TheVolumeBarsBesideTheSwitchesStepTheStoredVolumes) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
+    const auto* menu = dynamic_cast<MenuView*>(ViewManager::GetView(ViewIndex::MenuView));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->BAR_MUSIC_VOLUME && menu->LBL_MUSIC_VOLUME);
+    EXPECT_FLOAT_EQ(menu->BAR_MUSIC_VOLUME->fillAmount(), 1.0f);
+    ASSERT_TRUE(rig.RunScript(R"(
+click MenuView/BottomBar/Volumes/MUSIC_VOLUME_DOWN
+click MenuView/BottomBar/Volumes/MUSIC_VOLUME_DOWN
+click MenuView/BottomBar/Volumes/MUSIC_VOLUME_DOWN
+click MenuView/BottomBar/Volumes/SOUND_VOLUME_UP
+)"));
+    EXPECT_EQ(DataManager::I()->MusicVolume(), 70);
+    EXPECT_EQ(DataManager::I()->SoundVolume(), 100) << "kept at the top";
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("MusicVolume", -1), 70);
+    EXPECT_FLOAT_EQ(menu->BAR_MUSIC_VOLUME->fillAmount(), 0.7f);
+    EXPECT_EQ(menu->LBL_MUSIC_VOLUME->text(), "70");
+    // Switching music off dims its bar and keeps its volume for when it comes back.
+    ASSERT_TRUE(rig.RunScript("click MenuView/BottomBar/BTN_MUSIC"));
+    EXPECT_LT(menu->BAR_MUSIC_VOLUME->color().a, 1.0f);
+    EXPECT_EQ(DataManager::I()->MusicVolume(), 70);
+}
+
 }  // namespace auraduel::testing
