@@ -45,6 +45,7 @@ check: test test-asan
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
 	@bench/window_run.sh build/release
+	@bench/boot_time.sh build/release
 
 # libFuzzer needs clang; FUZZ_SECONDS bounds the run.
 FUZZ_SECONDS ?= 60

@@ -12,6 +12,7 @@
 
 #include "app/battle_command.h"
 #include "app/game_command.h"
+#include "app/loading_picture.h"
 #include "app/media.h"
 #include "app/options.h"
 #include "app/sound_output.h"
@@ -117,12 +118,23 @@ App::App(Settings settings)
         ms.sound = settings.sound;
         ms.screenshots = std::move(settings.screenshots);
         media_ = std::make_unique<Media>(*runtime_, std::move(ms));
-        // Every picture of the game is painted from its description here, once.
-        ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+        // Every picture of the game is painted from its description here, once, behind a
+        // loading picture whose bar follows the painting: the window shows the start at once.
+        loading_ = std::make_unique<LoadingPicture>(*runtime_, *media_);
+        ArtLibrary& art = ArtLibrary::Instance();
+        art.progress = [this](float done) { loading_->Show(done * 0.8f); };
+        art.LoadCatalog("Art/Catalog");
+        art.progress = nullptr;
+        firstPictureAt_ = loading_->firstShownAt();
     }
 }
 
+void App::FollowLoading(bool covered) {
+    if (loading_ && !loading_->Follow(covered, static_cast<float>(kFrameStep))) loading_.reset();
+}
+
 App::~App() {
+    loading_.reset();
     DataManager::soundSettingsChanged = nullptr;
     if (InputManager::GetInputService() == input_.get()) InputManager::SetInputService(nullptr);
     runtime_->RemoveSystem(pump_.get());

@@ -3,6 +3,7 @@
 // input service and the menus' controls (sampled at the start of every frame), and, when there
 // is a picture to show, the media (media.h). All of it is built before boot and lives until the
 // program quits; a command (the whole game, or one battle) runs on top of it.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ class MenuInput;
 }
 
 namespace auraduel::app {
+
+class LoadingPicture;
 
 class Media;
 
@@ -47,6 +50,13 @@ class App {
     MenuInput& menu() { return *menu_; }
     // None when the run shows no picture.
     Media* media() { return media_.get(); }
+    // The loading picture after the art was painted: every game frame while it is up, with
+    // whether the game's own cover is opaque under it (then it fades out and goes); a battle
+    // run takes it away at once with covered true frame after frame.
+    void FollowLoading(bool covered);
+    bool loadingShown() const { return loading_ != nullptr; }
+    // When the loading picture was first shown (the first frame of a window).
+    std::chrono::steady_clock::time_point firstPictureAt() const { return firstPictureAt_; }
 
     // The boot: the persistent services, the game tables, then the save, at most `frameLimit`
     // frames (none: the boot's own bound). Returns the frames it took; none when it did not
@@ -59,6 +69,8 @@ class App {
     std::unique_ptr<engine::InputPump> pump_;
     std::unique_ptr<MenuInput> menu_;
     std::unique_ptr<Media> media_;
+    std::chrono::steady_clock::time_point firstPictureAt_;
+    std::unique_ptr<LoadingPicture> loading_;
 };
 
 }  // namespace auraduel::app

@@ -107,6 +107,12 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
             perf.EndFrame(kNothingDrawn, 0);
         if (media) media->UpdatePerfOverlay(perf);
         if (!going) break;
+        // The loading picture stays over the battle's build (panels without their fighters
+        // yet) and fades out once the fighters stand on the stage.
+        if (app.loadingShown()) {
+            const InGameManager* m = battle.manager();
+            app.FollowLoading(m && m->setupStepsDone >= InGameManager::kSetupSteps - 1);
+        }
         if (media) {
             if (media->TakeDebugKnockOut()) {
                 if (InGameManager* m = battle.manager()) m->SetEnemyDead();

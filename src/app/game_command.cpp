@@ -1,5 +1,6 @@
 #include "app/game_command.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,11 +18,13 @@
 #include "common/application.h"
 #include "common/enum_names.h"
 #include "common/game_config.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_service.h"
 #include "engine/io/file_util.h"
 #include "engine/render/render_system.h"
 #include "services/data_manager.h"
+#include "services/global_gui.h"
 #include "ui/boot_game_manager.h"
 #include "ui/game_scenes.h"
 #include "ui/menu_controls.h"
@@ -128,6 +131,14 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
     RegisterGameScenes(rt.scenes());
     rt.scenes().LoadScene(SceneIndex::BootScene);
 
+    // How fast the game starts: the first picture after the window opened, and the first frame
+    // on which the main menu takes input (no cover over it); one log line each
+    // (bench/boot_time.sh reads them).
+    const auto since = [media](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - media->openedAt()).count();
+    };
+    bool firstFrameLogged = false, readyLogged = false;
+
     int exitCode = 0;
     while (true) {
         if (media && !media->PumpEvents()) Application::Quit();  // the window was closed
@@ -148,6 +159,26 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
         if (script) script->Tick();
         if (media) media->BeginFrame(frame);
         rt.Step();
+        if (media && !firstFrameLogged) {
+            firstFrameLogged = true;
+            engine::Log::Info("[App] first frame " + std::to_string(since(app.firstPictureAt())) +
+                              " ms after the window opened (the loading picture); the game's "
+                              "first frame " +
+                              std::to_string(since(std::chrono::steady_clock::now())) + " ms");
+        }
+        if (app.loadingShown()) {
+            const GlobalGUI* gui = GlobalGUI::Existing();
+            const LoadMainMenu* cover = gui ? gui->loadMainMenu.get() : nullptr;
+            app.FollowLoading(cover && cover->IsShown() && cover->alpha() >= 1.0f);
+        }
+        if (media && !readyLogged && ViewManager::Existing() &&
+            ViewManager::I()->IsShown(ViewIndex::MenuView) &&
+            !(GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown())) {
+            readyLogged = true;
+            engine::Log::Info("[App] main menu ready " +
+                              std::to_string(since(std::chrono::steady_clock::now())) +
+                              " ms after the window opened (frame " + std::to_string(frame) + ")");
+        }
         if (media) {
             if (media->TakeDebugKnockOut()) {
                 if (InGameManager* battle = InGameManager::Existing()) battle->SetEnemyDead();

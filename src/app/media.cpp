@@ -22,6 +22,7 @@ Media::Media(engine::Runtime& runtime, Settings settings)
     tweens_ = std::make_unique<engine::TweenSystem>(runtime_.clock());
     runtime_.AddSystem(tweens_.get());
     video_ = std::make_unique<VideoOutput>(runtime_, settings_.window);
+    openedAt_ = std::chrono::steady_clock::now();
     ui_ = std::make_unique<UiOutput>(runtime_, video_->render());
     sound_ = std::make_unique<SoundOutput>(runtime_, settings_.sound && video_->windowed());
     devices_ = std::make_unique<InputDevices>(video_->device(), ui_->ui());

@@ -4,6 +4,7 @@
 // (sound_output.h), the player's devices (input_devices.h), the controls overlay
 // (help_overlay.h), screenshots (screenshots.h) and the window's chores: its events, frame
 // pacing (frame_pacer.h), fullscreen. The game logic runs the same with or without it.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class Media {
     // After a frame ran: in a window, the wait to the next frame.
     void EndFrame();
 
+    // When the picture (window or headless) was opened, on the steady clock.
+    std::chrono::steady_clock::time_point openedAt() const { return openedAt_; }
+
     // Debug keys seen by PumpEvents since the last call (F9: knock the computer fighter out).
     bool TakeDebugKnockOut() { return std::exchange(debugKnockOut_, false); }
 
@@ -80,6 +84,7 @@ class Media {
     std::unique_ptr<Screenshots> screenshots_;
     std::unique_ptr<FramePacer> pacer_;
     bool debugKnockOut_ = false;
+    std::chrono::steady_clock::time_point openedAt_;
 };
 
 }  // namespace auraduel::app

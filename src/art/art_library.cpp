@@ -380,6 +380,16 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
         else
             Fail("puppet '" + path + "' did not load");
     }
+    // Steps of the work, for the progress: each form, each portrait atlas, each atlas.
+    size_t steps =
+        catalog.atlases.size() + (catalog.portraits ? catalog.portraits->atlases.size() : 0);
+    for (const auto& puppet : puppets_) steps += puppet->formOrder().size();
+    size_t stepsDone = 0;
+    const auto step = [&] {
+        ++stepsDone;
+        if (progress && steps > 0)
+            progress(static_cast<float>(stepsDone) / static_cast<float>(steps));
+    };
 
     // Part sprites of every form.
     {
@@ -398,6 +408,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
                     pictures.emplace_back(form + "." + p.part, std::move(p.picture));
                 }
                 forms.emplace_back(puppet, form);
+                step();
             }
         }
         auto atlas = Pack(catalog.fighterAtlas, pictures);
@@ -452,6 +463,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
             pictures.emplace_back(pc.placeholderName,
                                   PlaceholderPicture(authoredPlaceholder, stillSize));
             Pack(atlasName, pictures);
+            step();
         }
     }
 
@@ -472,6 +484,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
                 pending->Resolve(a, sprite);
             });
             atlases_[atlasName] = atlas;
+            step();
             continue;
         }
         std::vector<std::pair<std::string, ArtPicture>> pictures;
@@ -479,6 +492,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
             pictures.emplace_back(e.name,
                                   PaintEntry(atlasName, e, authoredPlaceholder, *failures_));
         Pack(atlasName, pictures);
+        step();
     }
 
     if (registerAtlases)

@@ -13,6 +13,7 @@
 //
 // A description that does not load or paint gives one log line and the visible placeholder
 // sprite in its place; nothing stops the build. Game thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ class ArtLibrary {
     // descriptions only log and leave placeholders).
     bool LoadCatalog(std::string_view path, bool registerAtlases = true);
     void Build(const ArtCatalog& catalog, bool registerAtlases = true);
+    // Told how far Build has come (0..1) after each fighter form and each picture set it
+    // painted, so a loading picture can move its bar; none: not told.
+    std::function<void(float done)> progress;
 
     // An atlas built here, or none.
     std::shared_ptr<SpriteAtlas> atlas(std::string_view name) const;

@@ -112,6 +112,22 @@ TEST(ArtLibrary, CatalogBuildsNamedAtlasesAndPlaceholdersForWhatFails) {
     SpriteLibrary::Instance().Clear();
 }
 
+// The loading picture's bar follows the painting: it only moves on, and the build ends at full.
+TEST(ArtLibrary, BuildTellsItsProgressInOrderUpToTheEnd) {
+    art_test::FixtureRoot root;
+    SpriteLibrary::Instance().Clear();
+    ArtLibrary library;
+    LogCapture log;
+    std::vector<float> told;
+    library.progress = [&](float done) { told.push_back(done); };
+    ASSERT_TRUE(library.LoadCatalog("catalog"));
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0.0f);
+    EXPECT_FLOAT_EQ(told.back(), 1.0f);
+    SpriteLibrary::Instance().Clear();
+}
+
 TEST(ArtLibrary, RenderedSpritesAreCachedAndFailuresShowTheMissingSprite) {
     art_test::FixtureRoot root;
     ArtLibrary library;
