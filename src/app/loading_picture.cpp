@@ -105,6 +105,7 @@ bool LoadingPicture::Follow(bool covered, float dt) {
     constexpr float kFadeSeconds = 0.25f;
     if (fill_) fill_->SetFillAmount(std::min(1.0f, fill_->fillAmount() + dt / kBootSeconds * 0.2f));
     if (!covered || !group_) return true;
+    if (fill_) fill_->SetFillAmount(1.0f);  // done: the bar goes full as it fades
     group_->SetAlpha(group_->alpha() - dt / kFadeSeconds);
     return group_->alpha() > 0.0f;
 }

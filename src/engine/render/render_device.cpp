@@ -131,9 +131,10 @@ class SoftwareDevice : public RenderDevice {
 
     // Like SDL_RenderClear: the whole picture, whatever the clip.
     void Clear(Color c) override {
-        std::fill(frame_.data(),
-                  frame_.data() +
-                      static_cast<size_t>(frame_.width()) * static_cast<size_t>(frame_.height()),
+        Image& target = outputPass_ ? output_ : frame_;
+        std::fill(target.data(),
+                  target.data() +
+                      static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()),
                   ToRgba(c));
     }
 
@@ -141,6 +142,12 @@ class SoftwareDevice : public RenderDevice {
                       const int* indices, int indexCount, BlendMode blend) override {
         if (!vertices || vertexCount <= 0) return;
         if (indices && indexCount <= 0) return;
+        if (outputPass_) {
+            // Design pixels to output pixels (a kept buffer: nothing allocated once warmed).
+            scaled_.assign(vertices, vertices + vertexCount);
+            for (RenderVertex& v : scaled_) v.position = v.position * outputScale_;
+            vertices = scaled_.data();
+        }
         const Image* image = nullptr;
         if (texture) {
             image = Prepare(*texture);
@@ -185,11 +192,24 @@ class SoftwareDevice : public RenderDevice {
         stats_.pixels = raster_.pixelsTouched();
     }
 
-    void SetClipRect(const RectInt& r) override { raster_.SetClip(r); }
+    void SetClipRect(const RectInt& r) override {
+        if (!outputPass_ || r.width <= 0 || r.height <= 0) {
+            raster_.SetClip(r);
+            return;
+        }
+        const auto at = [&](int v) { return static_cast<int>(std::lround(v * outputScale_)); };
+        const int x0 = at(r.x), y0 = at(r.y);
+        raster_.SetClip(
+            {x0, y0, std::max(1, at(r.x + r.width) - x0), std::max(1, at(r.y + r.height) - y0)});
+    }
 
     bool ReadPixels(Image& out) override {
         if (out.width() != frame_.width() || out.height() != frame_.height())
             out = Image(frame_.width(), frame_.height());
+        if (outputPass_) {
+            ScaleNearest(output_, out);
+            return true;
+        }
         std::copy(frame_.data(),
                   frame_.data() + static_cast<size_t>(frame_.width()) * frame_.height(),
                   out.data());
@@ -206,6 +226,11 @@ class SoftwareDevice : public RenderDevice {
     void ForgetTexture(uint64_t id) override { seen_.erase(id); }
 
     void BeginSoftwareFrame(Color clearColor) {
+        if (outputPass_) {
+            outputPass_ = false;
+            outputScale_ = 1.0f;
+            raster_.SetTarget(frame_.data(), frame_.width(), frame_.height(), frame_.width());
+        }
         stats_ = {};
         raster_.ResetCounters();
         raster_.NewFrame();
@@ -214,8 +239,38 @@ class SoftwareDevice : public RenderDevice {
     }
 
     const Image& frame() const { return frame_; }
+    // What the window shows: the output pass's picture when there was one.
+    const Image& shown() const { return outputPass_ ? output_ : frame_; }
+
+    // The output pass into a picture of `width` x `height` (the letterbox).
+    void StartOutputPass(int width, int height) {
+        if (outputPass_ || width <= 0 || height <= 0) return;
+        if (output_.width() != width || output_.height() != height) output_ = Image(width, height);
+        ScaleNearest(frame_, output_);
+        raster_.SetTarget(output_.data(), width, height, width);
+        raster_.SetClip({});
+        outputScale_ = static_cast<float>(width) / static_cast<float>(frame_.width());
+        outputPass_ = true;
+    }
 
   private:
+    // Nearest to each pixel's centre, like the window's own scaling.
+    void ScaleNearest(const Image& from, Image& to) {
+        columns_.resize(static_cast<size_t>(to.width()));
+        for (int x = 0; x < to.width(); ++x)
+            columns_[static_cast<size_t>(x)] = std::min(
+                from.width() - 1,
+                static_cast<int>((x + 0.5f) * from.width() / static_cast<float>(to.width())));
+        for (int y = 0; y < to.height(); ++y) {
+            const int sy = std::min(
+                from.height() - 1,
+                static_cast<int>((y + 0.5f) * from.height() / static_cast<float>(to.height())));
+            const Rgba8* src = from.Row(sy);
+            Rgba8* dst = to.Row(y);
+            for (int x = 0; x < to.width(); ++x) dst[x] = src[columns_[static_cast<size_t>(x)]];
+        }
+    }
+
     // The texture's own pixels; a new texture or a new version counts as an upload.
     const Image* Prepare(const Texture& texture) {
         if (texture.image().empty()) return nullptr;
@@ -228,6 +283,10 @@ class SoftwareDevice : public RenderDevice {
     }
 
     Image frame_;
+    Image output_;  // the output pass's picture
+    bool outputPass_ = false;
+    std::vector<RenderVertex> scaled_;
+    std::vector<int> columns_;
     SoftwareRaster raster_;
     std::unordered_map<uint64_t, uint32_t> seen_;  // texture id -> version
 };
@@ -245,6 +304,15 @@ class HeadlessDevice final : public SoftwareDevice {
     bool fullscreen() const override { return false; }
     void SetVSync(bool) override {}
     void BeginFrame(Color clearColor) override { BeginSoftwareFrame(clearColor); }
+    // The window size of the settings stands for the window a picture is made for: the output
+    // pass of a smaller or larger one (what that window would show, read back at design size).
+    void BeginOutputPass() override {
+        if (settings_.windowWidth <= 0 || settings_.windowHeight <= 0) return;
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), settings_.windowWidth,
+                                               settings_.windowHeight);
+        if (box.width == designWidth() && box.height == designHeight()) return;
+        StartOutputPass(box.width, box.height);
+    }
     void EndFrame() override {}
 };
 
@@ -288,8 +356,18 @@ class SdlWindow {
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        int w = s.windowWidth > 0 ? s.windowWidth : std::max(s.designWidth, 1);
+        int h = s.windowHeight > 0 ? s.windowHeight : std::max(s.designHeight, 1);
+        // A window larger than the screen would be cut off: the largest of its aspect that fits.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+            (usable.w < w || usable.h < h)) {
+            const Letterbox fit = RenderDevice::ComputeLetterbox(w, h, usable.w, usable.h);
+            w = std::max(fit.width, 1);
+            h = std::max(fit.height, 1);
+        }
         window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(s.windowWidth, 1), std::max(s.windowHeight, 1), flags);
+                                   w, h, flags);
         if (!window_) {
             why = std::string("no window: ") + SDL_GetError();
             return false;
@@ -348,6 +426,14 @@ class SoftwareWindowDevice final : public SoftwareDevice {
 
     void BeginFrame(Color clearColor) override { BeginSoftwareFrame(clearColor); }
 
+    void BeginOutputPass() override {
+        SDL_Surface* out = SDL_GetWindowSurface(window_.get());
+        if (!out) return;
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), out->w, out->h);
+        if (box.width == designWidth() && box.height == designHeight()) return;
+        StartOutputPass(box.width, box.height);
+    }
+
     void EndFrame() override {
         SDL_Surface* out = SDL_GetWindowSurface(window_.get());  // a new one after a resize
         if (out) Present(out);
@@ -377,10 +463,18 @@ class SoftwareWindowDevice final : public SoftwareDevice {
             if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, barColor);
         if (box.width <= 0 || box.height <= 0) return;
         const SDL_PixelFormat* f = out->format;
+        const Image& src = shown();
+        const int sw = src.width(), sh = src.height();
         if (f->BytesPerPixel != 4 || !frameSurface_) {
             SDL_Rect dst{box.x, box.y, box.width, box.height};
-            SDL_SetSurfaceBlendMode(frameSurface_, SDL_BLENDMODE_NONE);
-            SDL_BlitScaled(frameSurface_, nullptr, out, &dst);
+            SDL_Surface* from = frameSurface_;
+            if (&src != &frame() || !from)
+                from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(src.data()), sw, sh,
+                                                          32, sw * 4, SDL_PIXELFORMAT_RGBA32);
+            if (!from) return;
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(from, nullptr, out, &dst);
+            if (from != frameSurface_) SDL_FreeSurface(from);
             return;
         }
         // 32-bit window surfaces (all the common ones): one pass that scales and reorders the
@@ -388,17 +482,15 @@ class SoftwareWindowDevice final : public SoftwareDevice {
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         columns_.resize(static_cast<size_t>(box.width));
         for (int x = 0; x < box.width; ++x)
-            columns_[static_cast<size_t>(x)] = std::min(
-                designWidth() - 1,
-                static_cast<int>((x + 0.5f) * designWidth() / static_cast<float>(box.width)));
+            columns_[static_cast<size_t>(x)] =
+                std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / static_cast<float>(box.width)));
         const Uint32 alpha = f->Amask;
         const unsigned rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
-        const bool same = box.width == designWidth();
+        const bool same = box.width == sw;
         for (int y = 0; y < box.height; ++y) {
             const int sy = std::min(
-                designHeight() - 1,
-                static_cast<int>((y + 0.5f) * designHeight() / static_cast<float>(box.height)));
-            const Uint32* src = reinterpret_cast<const Uint32*>(frame().Row(sy));
+                sh - 1, static_cast<int>((y + 0.5f) * sh / static_cast<float>(box.height)));
+            const Uint32* src_row = reinterpret_cast<const Uint32*>(src.Row(sy));
             Uint32* dst =
                 reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) +
                                           static_cast<ptrdiff_t>(box.y + y) * out->pitch) +
@@ -409,10 +501,10 @@ class SoftwareWindowDevice final : public SoftwareDevice {
                        (((p >> 16) & 0xFFu) << bs) | alpha;
             };
             if (same) {
-                for (int x = 0; x < box.width; ++x) dst[x] = convert(src[x]);  // vectorises
+                for (int x = 0; x < box.width; ++x) dst[x] = convert(src_row[x]);  // vectorises
             } else {
                 for (int x = 0; x < box.width; ++x)
-                    dst[x] = convert(src[columns_[static_cast<size_t>(x)]]);
+                    dst[x] = convert(src_row[columns_[static_cast<size_t>(x)]]);
             }
         }
         if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);

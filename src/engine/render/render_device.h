@@ -39,8 +39,10 @@ struct RenderDeviceSettings {
     RenderBackend backend = RenderBackend::Window;
     int designWidth = 1280;
     int designHeight = 720;
-    int windowWidth = 1280;  // window backend only
-    int windowHeight = 720;
+    // The window's size (0: the design size); headless, the size of the window its output
+    // pass draws for (BeginOutputPass).
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string title = "Aura Duel";
     bool resizable = true;
     bool fullscreen = false;
@@ -133,7 +135,19 @@ class RenderDevice {
     virtual void SetClipRect(const RectInt& designRect) = 0;
     virtual void EndFrame() = 0;
 
-    // The design-size picture drawn since the last BeginFrame (call before the next one).
+    // The output pass of a frame (the UI's, after the cameras): a window whose letterbox is not
+    // the design size takes the rest of the frame's draws into a picture of the letterbox's own
+    // size, the design picture scaled into it first, and the draws' design coordinates scaled by
+    // outputScale(); so text and UI pictures are drawn at the pixels the player sees instead of
+    // being shrunk (or blown up) with the whole picture. Coordinates given to the device stay
+    // design pixels. The next BeginFrame ends it. At the design size and on the GPU path
+    // nothing changes (outputScale() 1).
+    virtual void BeginOutputPass() {}
+    // Output pixels per design pixel in the output pass, 1 outside it.
+    float outputScale() const { return outputScale_; }
+
+    // The design-size picture drawn since the last BeginFrame (call before the next one); after
+    // an output pass, its picture brought back to the design size.
     virtual bool ReadPixels(Image& out) = 0;
     bool SaveScreenshot(const std::filesystem::path& path);
 
@@ -158,6 +172,7 @@ class RenderDevice {
     RenderDeviceSettings settings_;
     RenderStats stats_;
     std::string rendererName_;
+    float outputScale_ = 1.0f;
 };
 
 }  // namespace engine

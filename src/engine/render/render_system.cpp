@@ -198,6 +198,7 @@ void RenderSystem::RenderNow(bool present) {
             device_.Clear(cam.backgroundColor());
         DrawCamera(cam);
     }
+    if (!overlays_.empty()) device_.BeginOutputPass();
     for (const OverlayEntry& e : overlays_) e.overlay->DrawOverlay(device_);
     ++framesRendered_;
     if (framesRendered_ % kPruneEvery == 0) {

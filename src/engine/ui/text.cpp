@@ -72,7 +72,8 @@ const std::vector<TextLine>& Text::lines() {
         w = rt->rect().width;
         h = rt->rect().height;
     }
-    Relayout(std::max(0.0f, w), std::max(0.0f, h), laidScale_ > 0 ? laidScale_ : 1.0f);
+    Relayout(std::max(0.0f, w), std::max(0.0f, h), laidScale_ > 0 ? laidScale_ : 1.0f,
+             laidMinPixels_);
     return lines_;
 }
 
@@ -81,24 +82,31 @@ TextSize Text::preferredSize() {
     return size_;
 }
 
-void Text::Relayout(float width, float height, float rasterScale) {
-    if (!dirty_ && width == laidWidth_ && height == laidHeight_ && rasterScale == laidScale_)
+void Text::Relayout(float width, float height, float rasterScale, int minPixels) {
+    if (!dirty_ && width == laidWidth_ && height == laidHeight_ && rasterScale == laidScale_ &&
+        minPixels == laidMinPixels_)
         return;
     dirty_ = false;
     laidWidth_ = width;
     laidHeight_ = height;
     laidScale_ = rasterScale;
+    laidMinPixels_ = minPixels;
     ++layoutCount_;
     FontLibrary& lib = FontLibrary::Instance();
-    const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * rasterScale)));
+    int px = std::max(1, static_cast<int>(std::lround(fontSize_ * rasterScale)));
+    // Too small to read: the letters grow to the minimum and the label with them (around its
+    // alignment), larger than its box if need be.
+    const bool grown = minPixels > px;
+    if (grown) px = minPixels;
+    const float outline = grown ? static_cast<float>(px) / fontSize_ : rasterScale;
     face_ = lib.Get(font_, px);
     outlineFace_ =
         outlineSize_ > 0
-            ? lib.Get(font_, px,
-                      std::max(1, static_cast<int>(std::lround(outlineSize_ * rasterScale))))
+            ? lib.Get(font_, px, std::max(1, static_cast<int>(std::lround(outlineSize_ * outline))))
             : nullptr;
-    // The face works in its own pixels; the label in UI pixels.
-    const float k = static_cast<float>(px) / fontSize_;
+    // The face works in its own pixels; the label in UI pixels (a grown label's letters are
+    // larger in UI pixels than its font size).
+    const float k = grown ? rasterScale : static_cast<float>(px) / fontSize_;
     TextSize s = face_->Layout(text_, wrap_ ? width * k : 0.0f, lineSpacing_, lines_);
     for (TextLine& l : lines_) l.width /= k;
     size_ = {s.width / k, s.height / k};
@@ -164,7 +172,14 @@ void Text::BuildQuads(Font& face, std::vector<Quad>& out, float k, float width, 
 
 void Text::Draw(UIBatch& batch, const Rect& rect, const UIMapping& map, float alpha,
                 float canvasScale) {
-    Relayout(rect.width, rect.height, canvasScale > 0 ? canvasScale : 1.0f);
+    // Drawn at the output's pixels (RenderDevice::BeginOutputPass); a window smaller than the
+    // design keeps every label at a readable size, never above its size at the design picture.
+    const float scale = canvasScale > 0 ? canvasScale : 1.0f;
+    const float output = batch.device() ? batch.device()->outputScale() : 1.0f;
+    const int minPixels = output < 1.0f ? std::min(kMinReadablePixels,
+                                                   static_cast<int>(std::lround(fontSize_ * scale)))
+                                        : 0;
+    Relayout(rect.width, rect.height, scale * output, minPixels);
     if (!face_ || !face_->loaded()) return;
     face_->UploadPages();
     const Color main = DrawColor(alpha);

@@ -40,6 +40,10 @@ enum class TextAnchor {
 
 class Text : public Graphic {
   public:
+    // In a window smaller than the design picture no label's letters are drawn smaller than
+    // this many of the window's pixels (nor larger than at the design size).
+    static constexpr int kMinReadablePixels = 11;
+
     Text();
 
     const std::string& text() const { return text_; }
@@ -82,8 +86,9 @@ class Text : public Graphic {
         Rect uv;
         int page;
     };
-    // Rebuilds lines and quads when something they depend on changed.
-    void Relayout(float width, float height, float rasterScale);
+    // Rebuilds lines and quads when something they depend on changed. `rasterScale`: output
+    // pixels per UI pixel; `minPixels`: the least size of the letters in output pixels (0: none).
+    void Relayout(float width, float height, float rasterScale, int minPixels = 0);
     void BuildQuads(Font& face, std::vector<Quad>& out, float rasterScale, float width,
                     float height);
 
@@ -100,6 +105,7 @@ class Text : public Graphic {
 
     bool dirty_ = true;
     float laidWidth_ = -1, laidHeight_ = -1, laidScale_ = -1;
+    int laidMinPixels_ = 0;
     Font* face_ = nullptr;
     Font* outlineFace_ = nullptr;
     std::vector<TextLine> lines_;

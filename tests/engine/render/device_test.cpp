@@ -148,6 +148,48 @@ TEST(HeadlessDevice, ClipRectLimitsDrawing) {
     EXPECT_EQ(frame.GetPixel(8, 5), (Rgba8{0, 0, 0, 255}));
 }
 
+// The output pass draws for the window's own pixels; coordinates and clips stay design pixels,
+// and the next frame is back on the design picture.
+TEST(Device, TheOutputPassScalesDrawsAndClipsIntoTheWindowsPixels) {
+    RenderDeviceSettings s;
+    s.backend = RenderBackend::Headless;
+    s.designWidth = 160;
+    s.designHeight = 90;
+    s.windowWidth = 320;
+    s.windowHeight = 180;
+    auto device = RenderDevice::Create(s);
+    ASSERT_TRUE(device);
+    const Rgba8 black{0, 0, 0, 255};
+    device->BeginFrame(Color::black());
+    device->FillRect({40, 40, 10, 10}, Color::FromBytes(0, 0, 255));  // before: design pixels
+    device->BeginOutputPass();
+    EXPECT_FLOAT_EQ(device->outputScale(), 2.0f);
+    device->SetClipRect({0, 0, 8, 16});
+    device->FillRect({0, 0, 16, 16}, Color::white());
+    device->SetClipRect({});
+    Image frame;
+    ASSERT_TRUE(device->ReadPixels(frame));
+    ASSERT_EQ(frame.width(), 160);
+    EXPECT_EQ(frame.GetPixel(7, 5), kWhite);
+    EXPECT_EQ(frame.GetPixel(8, 5), black);
+    EXPECT_EQ(frame.GetPixel(45, 45), (Rgba8{0, 0, 255, 255})) << "the design picture kept";
+    // Where a design rectangle lands, scaled once.
+    device->FillRect({100, 60, 10, 10}, Color::white());
+    ASSERT_TRUE(device->ReadPixels(frame));
+    EXPECT_EQ(frame.GetPixel(100, 60), kWhite);
+    EXPECT_EQ(frame.GetPixel(109, 69), kWhite);
+    EXPECT_EQ(frame.GetPixel(110, 65), black);
+    EXPECT_EQ(frame.GetPixel(99, 65), black);
+    device->EndFrame();
+
+    device->BeginFrame(Color::black());
+    EXPECT_FLOAT_EQ(device->outputScale(), 1.0f);
+    device->FillRect({0, 0, 4, 4}, Color::white());
+    ASSERT_TRUE(device->ReadPixels(frame));
+    EXPECT_EQ(frame.GetPixel(3, 3), kWhite);
+    EXPECT_EQ(frame.GetPixel(7, 5), black);
+}
+
 TEST(WindowDevice, LetterboxesIntoTheWindowOnTheDummyDriver) {
     RenderDeviceSettings s;
     s.backend = RenderBackend::Window;

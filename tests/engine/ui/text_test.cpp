@@ -155,6 +155,46 @@ TEST(Text, AlignmentPlacesTheBlockInsideTheRectangle) {
     }
 }
 
+// The picture of a smaller or larger window: the letters are drawn at that window's pixels,
+// and in a small one never below the readable minimum (nor above their size at the design size).
+TEST(Text, LettersFollowTheWindowsPixelsAndStayReadableInASmallOne) {
+    UI_REQUIRE_FONT();
+    const Rgba8 bg = Rgba8::FromColor(Color::FromBytes(20, 20, 30));
+    const auto inkHeight = [&](int windowWidth, int windowHeight, int fontSize) {
+        UIScene scene(640, 360, windowWidth, windowHeight);
+        Canvas* canvas = scene.AddCanvas();
+        auto* label =
+            AddRect(canvas, "Label", {100, 100, 400, 120})->gameObject().AddComponent<Text>();
+        label->SetFontSize(fontSize);
+        label->SetWrap(false);
+        label->SetAlignment(TextAnchor::MiddleCenter);
+        label->SetText("HP 1100/1100");
+        const Rect ink = InkBox(scene.Render(), bg);
+        // Read back at the design size: the ink in design pixels.
+        EXPECT_GT(ink.width, 0);
+        EXPECT_NEAR(ink.x + ink.width / 2, 300, 6) << "grown around its centre";
+        return ink.height;
+    };
+    const float design = inkHeight(640, 360, 16);
+    ASSERT_GT(design, 8);
+    struct Case {
+        int width, height, fontSize;
+        float expect;  // ink height in design pixels, as a multiple of the 16-pixel label's
+    };
+    const Case cases[] = {
+        {1280, 720, 16, 1.0f},                            // larger: the same label, finer pixels
+        {320, 180, 16, Text::kMinReadablePixels / 8.0f},  // 8 window pixels: grown to the minimum
+        {160, 90, 16, Text::kMinReadablePixels / 4.0f},   // 4: grown further
+        {320, 180, 8, 1.0f},  // 4 window pixels, but never above its 8 at the design size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " font " + std::to_string(c.fontSize));
+        const float expect =
+            design * c.expect * (c.fontSize / 16.0f) * (c.fontSize == 8 ? 2.0f : 1.0f);
+        EXPECT_NEAR(inkHeight(c.width, c.height, c.fontSize), expect, expect * 0.2f + 2);
+    }
+}
+
 TEST(Text, RelaysOnlyWhenSomethingItDependsOnChanges) {
     UI_REQUIRE_FONT();
     UIScene scene;

@@ -34,11 +34,14 @@ using namespace engine;
 
 class UIScene {
   public:
-    explicit UIScene(int width = 320, int height = 180) {
+    // `windowWidth` x `windowHeight` (none: the design size): the window the picture is for.
+    explicit UIScene(int width = 320, int height = 180, int windowWidth = 0, int windowHeight = 0) {
         RenderDeviceSettings s;
         s.backend = RenderBackend::Headless;
         s.designWidth = width;
         s.designHeight = height;
+        s.windowWidth = windowWidth > 0 ? windowWidth : width;
+        s.windowHeight = windowHeight > 0 ? windowHeight : height;
         device = RenderDevice::Create(s);
         if (!device) ADD_FAILURE() << "no headless render device";
         render = std::make_unique<RenderSystem>(runtime, *device);
