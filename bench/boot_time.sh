@@ -18,7 +18,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 echo "== start-up in a window under Xvfb ($runs runs, ms after the window opened)"
-printf "  %-4s %14s %14s %14s\n" run "first picture" "game frame" "menu ready"
+printf "  %-4s %14s %14s %14s %6s\n" run "first picture" "game frame" "menu ready" frame
 for i in $(seq 1 "$runs"); do
     rm -rf "$work/data"
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x720x24" \
@@ -27,8 +27,9 @@ for i in $(seq 1 "$runs"); do
     first=$(sed -n 's/.*\[App\] first frame \([0-9]*\) ms.*/\1/p' "$work/err.txt")
     game_frame=$(sed -n "s/.*the game's first frame \([0-9]*\) ms.*/\1/p" "$work/err.txt")
     ready=$(sed -n 's/.*\[App\] main menu ready \([0-9]*\) ms.*/\1/p' "$work/err.txt")
+    ready_frame=$(sed -n 's/.*\[App\] main menu ready .*(frame \([0-9]*\)).*/\1/p' "$work/err.txt")
     if [ -z "$first" ] || [ -z "$ready" ]; then
         echo "run $i: the start-up times were not logged"; cat "$work/err.txt"; exit 1
     fi
-    printf "  %-4s %14s %14s %14s\n" "$i" "$first" "$game_frame" "$ready"
+    printf "  %-4s %14s %14s %14s %6s\n" "$i" "$first" "$game_frame" "$ready" "$ready_frame"
 done
