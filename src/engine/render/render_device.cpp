@@ -541,6 +541,7 @@ class GpuWindowDevice final : public RenderDevice {
     explicit GpuWindowDevice(const RenderDeviceSettings& s) : RenderDevice(s) {}
     ~GpuWindowDevice() override {
         DestroyTextures();
+        if (output_) SDL_DestroyTexture(output_);
         if (target_) SDL_DestroyTexture(target_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
     }
@@ -596,6 +597,8 @@ class GpuWindowDevice final : public RenderDevice {
 
     void BeginFrame(Color clearColor) override {
         stats_ = {};
+        outputPass_ = false;
+        outputScale_ = 1.0f;
         SelectDesignTarget();
         SDL_RenderSetClipRect(renderer_, nullptr);
         Clear(clearColor);
@@ -614,6 +617,11 @@ class GpuWindowDevice final : public RenderDevice {
                       const int* indices, int indexCount, BlendMode blend) override {
         if (!vertices || vertexCount <= 0) return;
         if (indices && indexCount <= 0) return;
+        if (outputPass_) {
+            scaled_.assign(vertices, vertices + vertexCount);
+            for (RenderVertex& v : scaled_) v.position = v.position * outputScale_;
+            vertices = scaled_.data();
+        }
         SDL_Texture* native = nullptr;
         if (texture) {
             native = Upload(*texture);
@@ -656,10 +664,46 @@ class GpuWindowDevice final : public RenderDevice {
     void SetClipRect(const RectInt& r) override {
         if (r.width <= 0 || r.height <= 0) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-        } else {
+        } else if (!outputPass_) {
             const SDL_Rect rect{r.x, r.y, r.width, r.height};
             SDL_RenderSetClipRect(renderer_, &rect);
+        } else {
+            const auto at = [&](int v) { return static_cast<int>(std::lround(v * outputScale_)); };
+            const SDL_Rect rect{at(r.x), at(r.y), std::max(1, at(r.x + r.width) - at(r.x)),
+                                std::max(1, at(r.y + r.height) - at(r.y))};
+            SDL_RenderSetClipRect(renderer_, &rect);
         }
+    }
+
+    // The design target scaled into a target of the letterbox's size, which takes the rest.
+    void BeginOutputPass() override {
+        if (outputPass_) return;
+        // The window's own size: with a target set, SDL gives the target's.
+        int ow = 0, oh = 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SelectDesignTarget();
+        const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), ow, oh);
+        if (box.width <= 0 || box.height <= 0 ||
+            (box.width == designWidth() && box.height == designHeight()))
+            return;
+        if (output_ && (outputWidth_ != box.width || outputHeight_ != box.height)) {
+            SDL_DestroyTexture(output_);
+            output_ = nullptr;
+        }
+        if (!output_) {
+            output_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                        box.width, box.height);
+            if (!output_) return;  // the UI is drawn into the design target as before
+            outputWidth_ = box.width;
+            outputHeight_ = box.height;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, output_);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        outputScale_ = static_cast<float>(box.width) / static_cast<float>(designWidth());
+        outputPass_ = true;
     }
 
     void EndFrame() override {
@@ -672,8 +716,9 @@ class GpuWindowDevice final : public RenderDevice {
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         const Letterbox box = ComputeLetterbox(designWidth(), designHeight(), ow, oh);
         const SDL_Rect dst{box.x, box.y, box.width, box.height};
-        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+        SDL_Texture* shown = outputPass_ ? output_ : target_;
+        SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, shown, nullptr, &dst);
         if (!settings_.vsync) {
             stats_.waitSeconds = pacer_.Wait(settings_.targetFrameRate);
             SDL_RenderPresent(renderer_);
@@ -689,6 +734,28 @@ class GpuWindowDevice final : public RenderDevice {
     bool ReadPixels(Image& out) override {
         if (out.width() != designWidth() || out.height() != designHeight())
             out = Image(designWidth(), designHeight());
+        if (outputPass_) {
+            // The output target, brought back to the design size (nearest to each centre).
+            if (readBack_.width() != outputWidth_ || readBack_.height() != outputHeight_)
+                readBack_ = Image(outputWidth_, outputHeight_);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
+                                     outputWidth_ * 4) != 0) {
+                Log::Error(std::string("RenderDevice: cannot read the frame back: ") +
+                           SDL_GetError());
+                return false;
+            }
+            for (int y = 0; y < out.height(); ++y) {
+                const int sy = std::min(
+                    outputHeight_ - 1, static_cast<int>((y + 0.5f) * outputHeight_ / out.height()));
+                for (int x = 0; x < out.width(); ++x) {
+                    const int sx =
+                        std::min(outputWidth_ - 1,
+                                 static_cast<int>((x + 0.5f) * outputWidth_ / out.width()));
+                    out.Row(y)[x] = readBack_.Row(sy)[sx];
+                }
+            }
+            return true;
+        }
         SelectDesignTarget();
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(),
                                  designWidth() * 4) != 0) {
@@ -701,7 +768,8 @@ class GpuWindowDevice final : public RenderDevice {
     void ReleaseTextures() override { DestroyTextures(); }
     size_t residentTextureCount() const override { return textures_.size(); }
     size_t deviceBytes() const override {
-        size_t bytes = static_cast<size_t>(designWidth()) * designHeight() * 4;
+        size_t bytes = static_cast<size_t>(designWidth()) * designHeight() * 4 +
+                       static_cast<size_t>(outputWidth_) * outputHeight_ * 4;
         for (const auto& [id, r] : textures_) bytes += static_cast<size_t>(r.width) * r.height * 4;
         return bytes;
     }
@@ -795,6 +863,11 @@ class GpuWindowDevice final : public RenderDevice {
     SdlWindow window_;  // outlives the renderer, which the destructor frees first
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    SDL_Texture* output_ = nullptr;  // the output pass's target
+    int outputWidth_ = 0, outputHeight_ = 0;
+    bool outputPass_ = false;
+    std::vector<RenderVertex> scaled_;
+    Image readBack_;
     FramePacer pacer_;
     std::unordered_map<uint64_t, Resident> textures_;
     std::vector<int> pending_;  // geometry indices waiting between copies

@@ -140,8 +140,8 @@ class RenderDevice {
     // size, the design picture scaled into it first, and the draws' design coordinates scaled by
     // outputScale(); so text and UI pictures are drawn at the pixels the player sees instead of
     // being shrunk (or blown up) with the whole picture. Coordinates given to the device stay
-    // design pixels. The next BeginFrame ends it. At the design size and on the GPU path
-    // nothing changes (outputScale() 1).
+    // design pixels. The next BeginFrame ends it. At the design size nothing changes
+    // (outputScale() 1).
     virtual void BeginOutputPass() {}
     // Output pixels per design pixel in the output pass, 1 outside it.
     float outputScale() const { return outputScale_; }
