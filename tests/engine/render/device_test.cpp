@@ -227,9 +227,38 @@ TEST(WindowDevice, LetterboxesIntoTheWindowOnTheDummyDriver) {
     EXPECT_EQ(frame.width(), 160);
     EXPECT_EQ(frame.GetPixel(10, 10), kWhite);
     EXPECT_EQ(frame.GetPixel(100, 10), (Rgba8{1, 2, 3, 255}));
+    // The UI's pass: drawn at the letterbox's 400 x 225 pixels, still read back at design size.
+    device->BeginOutputPass();
+    EXPECT_FLOAT_EQ(device->outputScale(), 2.5f);
+    device->FillRect({120, 60, 10, 10}, Color::FromBytes(0, 255, 0));
+    ASSERT_TRUE(device->ReadPixels(frame));
+    EXPECT_EQ(frame.width(), 160);
+    EXPECT_EQ(frame.GetPixel(10, 10), kWhite) << "the picture under it kept";
+    EXPECT_EQ(frame.GetPixel(125, 65), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(frame.GetPixel(131, 65), (Rgba8{1, 2, 3, 255}));
+    device->EndFrame();
+    device->BeginFrame(Color::black());
+    EXPECT_FLOAT_EQ(device->outputScale(), 1.0f);
     device->EndFrame();
     device->ToggleFullscreen();  // the dummy driver may refuse; either way nothing breaks
     device->SetVSync(false);
+}
+
+TEST(WindowDevice, AWindowLargerThanTheScreenOpensAsLargeAsFitsInItsAspect) {
+    RenderDeviceSettings s;
+    s.backend = RenderBackend::Window;
+    s.windowWidth = 16000;
+    s.windowHeight = 9000;
+    s.softwareRenderer = true;
+    s.vsync = false;
+    std::string why;
+    auto device = RenderDevice::Create(s, &why);
+    if (!device) GTEST_SKIP() << "no video driver here: " << why;
+    int w = 0, h = 0;
+    device->GetWindowSize(w, h);
+    EXPECT_LT(w, 16000);
+    EXPECT_GT(w, 0);
+    EXPECT_NEAR(static_cast<float>(w) / static_cast<float>(h), 16.0f / 9.0f, 0.01f);
 }
 
 TEST(RenderDeviceCreate, FallsBackToTheDesignDefaultsForNonsense) {
