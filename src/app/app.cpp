@@ -130,7 +130,10 @@ App::App(Settings settings)
 }
 
 void App::FollowLoading(bool covered) {
-    if (loading_ && !loading_->Follow(covered, static_cast<float>(kFrameStep))) loading_.reset();
+    if (!loading_ || loading_->Follow(covered, static_cast<float>(kFrameStep))) return;
+    loading_.reset();
+    engine::Log::Info("[App] the loading picture is gone (frame " +
+                      std::to_string(runtime_->clock().frameCount) + ")");
 }
 
 App::~App() {

@@ -104,7 +104,12 @@ bool LoadingPicture::Follow(bool covered, float dt) {
     constexpr float kBootSeconds = 0.6f;
     constexpr float kFadeSeconds = 0.25f;
     if (fill_) fill_->SetFillAmount(std::min(1.0f, fill_->fillAmount() + dt / kBootSeconds * 0.2f));
-    if (!covered || !group_) return true;
+    // Once the cover was up, the picture goes even when the cover is quick to leave (in a
+    // window the cover's wait runs on the real clock, and the first frames are slow): it never
+    // stays over the menu.
+    if (!covered) return !coverSeen_ && group_ != nullptr;
+    coverSeen_ = true;
+    if (!group_) return false;
     if (fill_) fill_->SetFillAmount(1.0f);  // done: the bar goes full as it fades
     group_->SetAlpha(group_->alpha() - dt / kFadeSeconds);
     return group_->alpha() > 0.0f;

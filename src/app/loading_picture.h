@@ -33,7 +33,8 @@ class LoadingPicture {
     // Moves the bar to `done` (0..1) and draws the picture when it moved by a step or more.
     void Show(float done);
     // One game frame: the bar creeps on towards full while the boot runs; once `covered` (the
-    // game's cover is opaque under it) the picture fades out. False when it has faded.
+    // game's cover is opaque under it) the picture fades out, and goes at once when the cover
+    // leaves before the fade is done. False when it has gone.
     bool Follow(bool covered, float dt);
     int framesShown() const { return frames_; }
     // The time of the first picture on the steady clock.
@@ -47,6 +48,7 @@ class LoadingPicture {
     engine::UIImage* fill_ = nullptr;
     engine::CanvasGroup* group_ = nullptr;
     float shown_ = -1.0f;
+    bool coverSeen_ = false;
     int frames_ = 0;
     std::chrono::steady_clock::time_point firstShownAt_;
 };

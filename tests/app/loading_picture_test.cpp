@@ -54,6 +54,12 @@ TEST(LoadingPicture, ShowsTheBarAtTheProgressThenFadesOnceTheCoverIsUp) {
         while (loading.Follow(true, 1.0f / 45)) ASSERT_LT(++frames, 45) << "it never went";
         EXPECT_GE(frames, 5) << "a fade, not a cut";
     }
+    {
+        // A cover that leaves before the fade is done takes the picture with it.
+        LoadingPicture loading(runtime, media);
+        ASSERT_TRUE(loading.Follow(true, 1.0f / 45));
+        EXPECT_FALSE(loading.Follow(false, 1.0f / 45));
+    }
     // Gone with its object: the next picture is the game's own (nothing here: black).
     media.video().render().RenderNow(false);
     EXPECT_FALSE(Near(PixelAt(media, 20, 20), ground));

@@ -41,4 +41,22 @@ window_opened
 grep -Eq '^screen=MenuView scene=MainScene frames=160$' "$work/out.txt" ||
     { echo "not on the main menu:"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 [ -s "$work/menu.png" ] || { echo "no screenshot of the main menu"; exit 1; }
-echo "2 passed, 0 failed"
+# The start: the loading picture was the first picture, and it went before the menu was ready
+# to be played (it never stays over the menu).
+grep -q '\[App\] first frame [0-9]* ms after the window opened' "$work/err.txt" ||
+    { echo "no loading picture:"; cat "$work/err.txt"; exit 1; }
+gone=$(sed -n 's/.*the loading picture is gone (frame \([0-9]*\)).*/\1/p' "$work/err.txt")
+ready=$(sed -n 's/.*main menu ready .*(frame \([0-9]*\)).*/\1/p' "$work/err.txt")
+if [ -z "$gone" ] || [ -z "$ready" ] || [ "$gone" -gt "$ready" ]; then
+    echo "the loading picture stayed (gone at frame '$gone', menu ready at '$ready'):"
+    cat "$work/err.txt"; exit 1
+fi
+
+# A screen smaller than the window: the game opens a window that fits and plays in it.
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+    xvfb-run -a -n $((100 + (RANDOM + $$) % 800)) -s "-screen 0 640x360x24" \
+    "$bin" --battle --demo --frames 30 --seed 5 --data-dir "$work/data" >"$work/out.txt" \
+    2>"$work/err.txt" || { echo "small screen: the game failed"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+grep -Eq '^winner=(player|computer|none) frames=30 ' "$work/out.txt" ||
+    { echo "small screen: no result line:"; cat "$work/out.txt"; exit 1; }
+echo "3 passed, 0 failed"
