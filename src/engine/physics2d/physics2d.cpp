@@ -218,6 +218,9 @@ class PhysicsWorld2D {
         } else {
             index = static_cast<int>(slots_.size());
             slots_.emplace_back();
+            // A query can meet every collider there is: its list is sized here, when a collider
+            // comes, and never grows in a frame's query (a beam over a crowd of effects).
+            scratch_.reserve(slots_.capacity());
         }
         Slot& s = slots_[static_cast<size_t>(index)];
         s = Slot{};
