@@ -16,6 +16,7 @@ void BlockState<Owner>::EnterState(const StateParam* runData) {
     f.PlaySound(SoundIndex::JUMP);
     f.PlayAnimation(AnimationIndex::BLOCK);
     if constexpr (!kPlayerTwin<Owner>) {
+        heldFor = 0.0f;
         if (f.botControl) blockTime = std::max(blockTime, f.botControl->BlockTime());
     }
 }
@@ -29,13 +30,18 @@ void BlockState<Owner>::RefreshState(const StateParam* reloadData) {
         if (!f.botControl) return;
         // The rule may end the block at once to strike back; the time is taken either way.
         f.botControl->BlockStateThinking();
-        blockTime = std::max(blockTime, f.botControl->BlockTime());
+        if (heldFor < kLongestBlockSeconds)
+            blockTime = std::max(
+                blockTime, std::min(f.botControl->BlockTime(), kLongestBlockSeconds - heldFor));
     }
 }
 
 template <class Owner>
 void BlockState<Owner>::ExcuseState() {
-    if constexpr (!kPlayerTwin<Owner>) blockTime -= this->_parent->DeltaTime();
+    if constexpr (!kPlayerTwin<Owner>) {
+        blockTime -= this->_parent->DeltaTime();
+        heldFor += this->_parent->DeltaTime();
+    }
 }
 
 template <class Owner>

@@ -14,6 +14,11 @@ class BlockState : public FighterState<Owner> {
     // The computer twin: seconds of block left. Kept between entries: a block cut short keeps its
     // remaining time when that is longer than what the AI asks for next.
     float blockTime = 0.0f;
+    // The computer twin: blocked hits extend its block for this long after it began, no more. A
+    // player pressing blow after blow from just outside the computer's reach for striking back
+    // kept it blocking, and the match stalled for minutes.
+    static constexpr float kLongestBlockSeconds = 3.0f;
+    float heldFor = 0.0f;
 
     void CheckNextState() override;
     void RefreshState(const StateParam* reloadData) override;

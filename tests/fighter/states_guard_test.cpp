@@ -51,6 +51,26 @@ TEST(StatesGuard, ComputerBlockRunsFromTheLastBlockedHit) {
     EXPECT_FLOAT_EQ(block->blockTime, 2.0f);
 }
 
+// Blow after blow on the computer's guard extends it only so long: then it stops blocking.
+TEST(StatesGuard, ComputerBlockEndsAfterItsLongestTimeHoweverManyHitsItStops) {
+    StatesBattle b;
+    b.h.bot->blockTime = 0.5f;
+    b.h.npc->ChangeState(StateID::BLOCK_STATE);
+    int frames = 0;
+    while (b.h.npc->currentStateID() == StateID::BLOCK_STATE && frames < 45 * 10) {
+        if (frames % 9 == 0) {  // a blocked blow every fifth of a second
+            b.h.bot->blockTime = 1.0f;
+            StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);
+        }
+        b.Step();
+        ++frames;
+    }
+    EXPECT_EQ(b.h.npc->currentStateID(), StateID::IDLE_STATE);
+    const float held = frames / 45.0f;
+    EXPECT_GT(held, NPCBlockState::kLongestBlockSeconds - 0.2f) << "the hits did extend it";
+    EXPECT_LT(held, NPCBlockState::kLongestBlockSeconds + 0.2f);
+}
+
 TEST(StatesGuard, ShortChargePressFinishesTheWindUpWithoutKi) {
     StatesBattle b;
     b.h.pad->Tap("CHARGE");
