@@ -111,6 +111,21 @@ void DemoAutopilot::Decide(const BaseCharacter& me, const BaseCharacter& op) {
         Begin(Plan::Ultimate, 12);
     } else if (IsAttack(theirs) && dx < kThreat && dy < kThreat && Percent() < 55) {
         Begin(Plan::Block, Frames(14, 30));
+    } else if (used && used->normal == 0 && ki >= shot && roll < 35) {
+        // Each kind of ki move once a match, soon, near or far: a fighter kept close the whole
+        // match would otherwise never show its moves.
+        Begin(Plan::Shoot, Frames(10, 20));
+    } else if (used && used->special == 0 && ki >= special && roll < 35) {
+        Begin(Plan::Special, 2);
+    } else if (used && used->ultimate == 0 && canUltimate && readyFrames_ > kFirstBeamFrames &&
+               roll < 50) {
+        // From up close the opponent, let go before the beam is out, cuts the beam short:
+        // back off first.
+        if (dx > kKeepAwayX * 0.5f) {
+            Begin(Plan::Ultimate, 12);
+        } else {
+            Begin(Plan::KeepAway, Frames(15, 30));
+        }
     } else if (far && canUltimate && (theyCanAnswer || !seeking) && roll < (seeking ? 70 : 20)) {
         Begin(Plan::Ultimate, 12);
     } else if (seeking && canUltimate && !theyHaveIt && roll < 85) {

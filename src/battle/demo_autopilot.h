@@ -2,7 +2,8 @@
 // Plays the player's side of a battle like a person would, for demos and soak runs: it closes
 // in, attacks in bursts of button presses (so combos chain), blocks some of the opponent's
 // attacks, charges KI now and then when out of reach (powering up at full KI), fires ki shots,
-// its special and its ultimate from range when it has the KI (each kind once a match first),
+// its special and its ultimate from range when it has the KI (each kind once a match first, the
+// shot and the special soon at any range, the first beam after a while ready at any range),
 // dashes in when the opponent lies open after a hard hit, seeks a beam struggle until the match
 // has had one (it keeps away with its ultimate in hand while the opponent gathers its own, fires
 // when the opponent could answer, answers the opponent's beam), and in a struggle stops the
@@ -49,6 +50,8 @@ class DemoAutopilot : public engine::InputSource {
     // that one beam may answer the other; after this many frames ready it fires anyway.
     static constexpr float kKeepAwayX = 420.0f;
     static constexpr int kLongReadyFrames = 45 * 12;
+    // Its first beam of a match it fires after this many frames ready, wherever the opponent is.
+    static constexpr int kFirstBeamFrames = 45 * 3;
 
     void Bind(const engine::InputLayout& layout) override;
     void Sample(engine::InputFrame& frame) override;

@@ -14,7 +14,7 @@ struct SideStats {
     int damage = 0;    // HP taken from the opponent
     int blocks = 0;    // opponent's hits this side blocked
     int counters = 0;  // opponent's hits this side caught with a counter
-    int normal = 0;    // ki moves fired, by kind
+    int normal = 0;    // ki moves fired (their object out), by kind
     int special = 0;
     int ultimate = 0;
     int struggles_won = 0;

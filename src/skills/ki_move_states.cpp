@@ -150,7 +150,6 @@ void NormalSkillState<Owner>::EnterState(const StateParam* runData) {
     isSpawnParticle = false;
     isSpawnProjectile = false;
     _runStateTime = 0.0f;
-    if (SideStats* s = StatsOf(f)) ++s->normal;
 }
 
 template <class Owner>
@@ -163,6 +162,9 @@ void NormalSkillState<Owner>::ExcuseState() {
     if (!isSpawnProjectile && _runStateTime > stateData.projectile.timeCreate) {
         isSpawnProjectile = true;
         SpawnProjectile();
+        // Counted as fired when the shot leaves, not when the move begins: a shot cut short by
+        // a hit was never fired.
+        if (SideStats* s = StatsOf(*this->_parent)) ++s->normal;
     }
 }
 
@@ -243,7 +245,6 @@ void SpecialSkillState<Owner>::EnterState(const StateParam* runData) {
     activeProjectileTime = stateData.activeTime;
     skillList.clear();
     Freeze(f);
-    if (SideStats* s = StatsOf(f)) ++s->special;
 }
 
 template <class Owner>
@@ -254,6 +255,10 @@ void SpecialSkillState<Owner>::ExcuseState() {
             i >= spawnProjectileIndex) {
             SpawnProjectile(i);
             ++spawnProjectileIndex;
+            // Fired once its first projectile is out.
+            if (i == 0) {
+                if (SideStats* s = StatsOf(f)) ++s->special;
+            }
         }
     }
     for (int i = 0; i < static_cast<int>(stateData.prepareFx.size()); ++i) {
@@ -421,7 +426,6 @@ void UltimateSkillState<Owner>::EnterState(const StateParam* runData) {
     settledAt_ = -1.0f;
     m_UltimateSkill.reset();
     Freeze(f);
-    if (SideStats* s = StatsOf(f)) ++s->ultimate;
 }
 
 template <class Owner>
@@ -450,6 +454,7 @@ void UltimateSkillState<Owner>::ExcuseState() {
             if (host) host->ShakeShort();
         }
         SpawnProjectile();
+        if (SideStats* s = StatsOf(f)) ++s->ultimate;  // fired: the beam is out
         if constexpr (kPlayerTwin<Owner>) {
             if (host) host->ShakeShort();
         }

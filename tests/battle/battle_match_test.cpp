@@ -158,8 +158,8 @@ TEST_F(BattleMatchTest, ABattleFrameAllocatesNothingOnceWarmedUp) {
     // A seed whose match lands both kinds of hit on both fighters within its first minute, and
     // whose measured seconds bring nothing the warm-up has not: the pool makes an instance the
     // first time both fighters want the same effect at once (two auras, two charges), and in
-    // seed 6's first seconds the computer transforms, which loads its new form.
-    s.seed = 3;
+    // seed 1's measured seconds the computer transforms, which builds its new form's outline.
+    s.seed = 7;
     Start(s);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(runner->Step());  // built
     std::vector<engine::Transform*> skills;

@@ -14,7 +14,6 @@
 #include "ai/bot_control.h"
 #include "art/art_library.h"
 #include "battle_test_util.h"
-#include "golden_check.h"
 #include "common/game_config.h"
 #include "engine/input/virtual_pad.h"
 #include "engine/pool/pool_manager.h"
@@ -23,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
+#include "golden_check.h"
 #include "skills/ki_blast.h"
 #include "skills/power_bar.h"
 

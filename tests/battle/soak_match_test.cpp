@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +26,9 @@
 #include "engine/pool/pool_manager.h"
 #include "fighter/character_info.h"
 #include "fighter/match_stats.h"
+#include "skills/base_skill.h"
 #include "skills/energy_beam.h"
+#include "skills/ki_blast.h"
 #include "skills/ki_move_states.h"
 #include "skills/power_bar.h"
 
@@ -220,6 +224,8 @@ struct SoakResult {
 class SoakTest : public BattleTest {
   protected:
     std::array<StateID, 2> lastState_{};
+    // Called after every checked frame, when set.
+    std::function<void()> onFrame_;
 
     void Restart() {
         runner.reset();
@@ -328,6 +334,7 @@ class SoakTest : public BattleTest {
                 ADD_FAILURE() << "frame " << runner->frames() << ": " << why;
                 return result;
             }
+            if (onFrame_) onFrame_();
             if (!started && manager().isFightStarted) {
                 started = true;
                 routinesAtStart = runtime->scheduler().runningCount();
@@ -405,6 +412,47 @@ TEST_F(SoakTest, AKeyboardTransformPressInTheLastFormIsNoFault) {
     // A mashing keyboard player (the key is never hidden) meets the fault in every long match.
     const SoakCase c{202, 2, 30000000, 20000000, 4, true, Device::Keyboard};
     Play(c);
+}
+
+TEST_F(SoakTest, EveryFormFiresItsShotItsSpecialAndItsBeamInDemoMatches) {
+    // The demo plays each form of the table and fires each kind of ki move early; what counts
+    // is a skill object of the form's own in flight, seen before any transformation. A match
+    // the opponent ends quickly may not leave room for all three: up to four seeds per form.
+    constexpr int kSeedsPerForm = 4;
+    const std::set<std::string> all = {"normal", "special", "ultimate"};
+    for (size_t i = 0; i < kFighters.size(); ++i) {
+        std::set<std::string> kinds;
+        std::string tried;
+        for (int k = 0; k < kSeedsPerForm && kinds != all; ++k) {
+            const SoakCase c{401 + i * kSeedsPerForm + static_cast<uint64_t>(k),
+                             1,
+                             kFighters[i],
+                             kFighters[(i + 7 + static_cast<size_t>(k)) % kFighters.size()],
+                             1 + static_cast<int>(i + static_cast<size_t>(k)) % kStageCount,
+                             false};
+            tried += "\n  " + c.Name();
+            std::shared_ptr<const CharacterInfo> form;
+            std::vector<BaseSkill*> live;
+            onFrame_ = [&] {
+                const BaseCharacter* p = manager().playerP1;
+                if (!p) return;
+                if (!form) form = p->levelPowerInfo;
+                if (p->levelPowerInfo != form) return;
+                live.clear();
+                runtime->FindObjectsOfType(live);
+                for (const BaseSkill* s : live) {
+                    if (!s->isLive() || s->m_Owner.get() != p) continue;
+                    kinds.insert(dynamic_cast<const BeamFamily*>(s) ? "ultimate"
+                                 : dynamic_cast<const KiBlast*>(s)  ? "normal"
+                                                                    : "special");
+                }
+            };
+            Play(c);
+            onFrame_ = nullptr;
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_EQ(kinds, all) << "fighter " << kFighters[i] << tried;
+    }
 }
 
 TEST_F(SoakTest, TheSameSeedPlaysTheSameSoakMatchFrameByFrame) {
