@@ -63,8 +63,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override these is taken off the frame loop's calls after the first
+    // one (most components only hold data or draw). So an override must not call these bases.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -78,10 +80,13 @@ class Component : public Object {
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
-    bool tornDown_ = false;  // destruction is under way or done
-    size_t slot_ = 0;        // index in the runtime's creation-order list
-    int phase_ = 0;          // update phase (engine/core/update_phases.h)
-    size_t phaseSlot_ = 0;   // index in that phase's list
+    bool tornDown_ = false;      // destruction is under way or done
+    bool noUpdate_ = false;      // Update is the base's: nothing to call
+    bool noLateUpdate_ = false;  // LateUpdate is the base's
+    size_t slot_ = 0;            // index in the runtime's creation-order list
+    size_t startSlot_ = 0;       // index in its list of those not started yet
+    int phase_ = 0;              // update phase (engine/core/update_phases.h)
+    size_t phaseSlot_ = 0;       // index in that phase's list
 };
 
 }  // namespace engine

@@ -62,20 +62,28 @@ void Runtime::Step(double realSeconds) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyUpdate();
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
     }
+    size_t waiting = 0;
+    for (size_t r = 0; r < unstarted_.size(); ++r) {
+        if (Component* c = unstarted_[r]; c && !c->started_) {
+            c->startSlot_ = waiting;
+            unstarted_[waiting++] = c;
+        }
+    }
+    unstarted_.resize(waiting);
     // A component made during these loops has not started, so the counts taken per phase skip
     // nothing that could run.
     for (auto& phase : phases_) {
         const size_t count = phase.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = phase[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+            if (c && c->started_ && !c->noUpdate_ && c->isActiveAndEnabled()) c->Update();
         }
     }
     scheduler_->ResumeFrame();
@@ -83,7 +91,7 @@ void Runtime::Step(double realSeconds) {
         const size_t count = phase.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = phase[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+            if (c && c->started_ && !c->noLateUpdate_ && c->isActiveAndEnabled()) c->LateUpdate();
         }
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
@@ -208,6 +216,8 @@ void Runtime::Register(Component* c) {
     std::vector<Component*>& phase = phases_[static_cast<size_t>(c->phase_)];
     c->phaseSlot_ = phase.size();
     phase.push_back(c);
+    c->startSlot_ = unstarted_.size();
+    unstarted_.push_back(c);
 }
 
 void Runtime::Unregister(Component* c) {
@@ -217,6 +227,9 @@ void Runtime::Unregister(Component* c) {
     }
     std::vector<Component*>& phase = phases_[static_cast<size_t>(c->phase_)];
     if (c->phaseSlot_ < phase.size() && phase[c->phaseSlot_] == c) phase[c->phaseSlot_] = nullptr;
+    if (c->startSlot_ < unstarted_.size() && unstarted_[c->startSlot_] == c) {
+        unstarted_[c->startSlot_] = nullptr;
+    }
 }
 
 void Runtime::CompactComponents() {

@@ -111,6 +111,9 @@ class Runtime {
     // The same components by update phase, each list in creation order (null slots compacted
     // with the list above).
     std::vector<Component*> phases_[UpdatePhases::kCount];
+    // Those not started yet, in creation order; the start pass drops the started ones, so it
+    // does not visit every component every frame.
+    std::vector<Component*> unstarted_;
     bool componentsDirty_ = false;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

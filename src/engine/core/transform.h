@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation about the view axis and scale of a scene object, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,11 +34,26 @@ class Transform {
 
     // Local pose.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (p != localPosition_) Touch();
+        localPosition_ = p;
+    }
     float localRotation() const { return localRotation_; }  // degrees about the view axis
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees != localRotation_) Touch();
+        localRotation_ = degrees;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        if (s != localScale_) Touch();
+        localScale_ = s;
+    }
+
+    // When the local pose or the parent last changed, on one clock shared by every transform.
+    // Whatever caches something derived from a world pose keeps the clock's value of its last
+    // look and looks again only if a stamp up the chain is newer (the physics world does).
+    uint64_t changeStamp() const { return stamp_; }
+    static uint64_t ChangeClock() { return s_clock_; }
 
     // World pose.
     Vector3 position() const;
@@ -70,6 +86,9 @@ class Transform {
     friend class GameObject;
     friend class Runtime;
     void DetachFromParent();
+    void Touch() { stamp_ = ++s_clock_; }
+
+    static inline uint64_t s_clock_ = 0;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -77,6 +96,7 @@ class Transform {
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1, 1, 1};
+    uint64_t stamp_ = 0;
 };
 
 }  // namespace engine

@@ -245,7 +245,16 @@ class PhysicsWorld2D {
             Slot& s = slots_[i];
             if (!s.collider) continue;
             const BoxCollider2D& c = *s.collider;
-            const Affine2D m = WorldMatrix(c.transform());
+            // The world matrix (trigonometry for every rotated node up the chain) only when a
+            // node of the chain has changed since this slot was last brought up to date.
+            uint64_t newest = 0;
+            for (const Transform* t = &c.transform(); t; t = t->parent()) {
+                newest = std::max(newest, t->changeStamp());
+            }
+            const bool moved = s.dirty || newest > s.stamp;
+            s.stamp = Transform::ChangeClock();
+            if (!moved && c.size == s.size && c.offset == s.offset) continue;
+            const Affine2D m = moved ? WorldMatrix(c.transform()) : s.matrix;
             if (!s.dirty && SameMatrix(m, s.matrix) && c.size == s.size && c.offset == s.offset)
                 continue;
             s.dirty = false;
@@ -271,8 +280,9 @@ class PhysicsWorld2D {
             s.fat.lowerBound = tight.lowerBound - b2Vec2(margin, margin);
             s.fat.upperBound = tight.upperBound + b2Vec2(margin, margin);
             const b2Vec2 ahead = kFatPrediction * step;
-            // A jump (a dash, a respawn) says nothing about the next step.
-            if (s.proxy != kNoProxy && ahead.Length() <= 2.0f * std::max(extent.x, extent.y)) {
+            // A jump (a dash, a respawn) says nothing about the next step; a quick small box
+            // (a ki shot covers more than its size each frame) still flies on as it did.
+            if (s.proxy != kNoProxy && step.Length() <= 2.0f * std::max(extent.x, extent.y)) {
                 (ahead.x < 0.0f ? s.fat.lowerBound.x : s.fat.upperBound.x) += ahead.x;
                 (ahead.y < 0.0f ? s.fat.lowerBound.y : s.fat.upperBound.y) += ahead.y;
             }
@@ -383,6 +393,7 @@ class PhysicsWorld2D {
         bool dirty = true;
         bool valid = false;
         Affine2D matrix;
+        uint64_t stamp = 0;  // the transforms' change clock when the matrix was last looked at
         Vector2 size;
         Vector2 offset;
         b2PolygonShape shape;

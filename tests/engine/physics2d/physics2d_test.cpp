@@ -363,6 +363,28 @@ TEST_F(Physics2DTest, CollidersFollowMovingMirroredParentsAndFieldChanges) {
     EXPECT_TRUE(Physics2D::OverlapBox({100, 50}, {1, 1}, 0));
 }
 
+TEST_F(Physics2DTest, CollidersFollowAMovedGrandparentAndANewParent) {
+    // Between queries nothing but an ancestor or the parent link changes: the box must follow.
+    GameObject* left = GameObject::Create("left");
+    GameObject* right = GameObject::Create("right");
+    right->transform().SetLocalPosition({200, 0, 0});
+    GameObject* arm = GameObject::Create("arm", &left->transform());
+    Box("hand", {4, 4}, {}, kLayerA, &arm->transform(), {10, 0});
+    EXPECT_EQ(NameOf(Physics2D::OverlapBox({10, 0}, {1, 1}, 0)), "hand");
+
+    left->transform().SetLocalPosition({0, 50, 0});
+    EXPECT_EQ(NameOf(Physics2D::OverlapBox({10, 50}, {1, 1}, 0)), "hand");
+    left->transform().SetLocalRotation(90);
+    EXPECT_EQ(NameOf(Physics2D::OverlapBox({0, 60}, {1, 1}, 0)), "hand");
+
+    arm->transform().SetParent(&right->transform(), false);
+    EXPECT_FALSE(Physics2D::OverlapBox({0, 60}, {1, 1}, 0));
+    EXPECT_EQ(NameOf(Physics2D::OverlapBox({210, 0}, {1, 1}, 0)), "hand");
+    right->transform().SetPosition({300, 0, 0});
+    EXPECT_EQ(NameOf(Physics2D::Raycast({300, -20}, {0, 1}, 40)), "-");
+    EXPECT_EQ(NameOf(Physics2D::Raycast({310, -20}, {0, 1}, 40)), "hand");
+}
+
 TEST_F(Physics2DTest, FarMovesAndManyMovingBoxesStayExact) {
     // Boxes on their own lanes, some creeping, some jumping far between queries, so the tree has
     // to re-insert them; every query must still see each box exactly where it is.
