@@ -51,6 +51,12 @@ def scale(name, s, **more):
     return node
 
 
+def shard(s):
+    # The spread's ball drawn as a crystal shard (skills/shard) instead of a round shot.
+    return scale("Ball", s, components=[{"type": "SpriteRenderer", "sprite": "skills/shard"}],
+                 children=[{"name": "Core", "scale": 0.4}])
+
+
 # Per form: (template suffix of the special, the three moves). Suffixes follow the tuning assets:
 # `_ki_blast`, `_beam`, and the special's `_orb`, `_volley_orb`, `_disc` or `_rush`.
 FORMS = {
@@ -171,7 +177,7 @@ FORMS = {
                        [scale("Ball", 0.65), scale("Trail", [1.2, 0.65])]),
         "special": ("_disc", move("ki_spread", "four shards at once that close on the opponent",
                                   {"moveSpeed": 880, "acc": 420, "maxHp": 1},
-                                  [scale("Ball", [1.2, 0.55]), scale("Trail", [1.8, 0.5])])),
+                                  [shard(1.0), scale("Trail", [1.8, 0.5])])),
         "ultimate": move("beam_gun", "a thin, fast lance",
                          {"moveSpeed": 860, "height": 34, "maxHp": 36},
                          [scale("Mid", [1, 0.75]), scale("End", 0.8)]),
@@ -183,7 +189,7 @@ FORMS = {
                        [scale("Ball", 0.68), scale("Trail", [1.6, 0.68])]),
         "special": ("_disc", move("ki_spread", "four prism shards, harder to break",
                                   {"moveSpeed": 920, "acc": 440, "maxHp": 2},
-                                  [scale("Ball", [1.3, 0.6]), scale("Trail", [2.0, 0.55])])),
+                                  [shard(1.1), scale("Trail", [2.0, 0.55])])),
         "ultimate": move("beam_hsv", "the gold beam turned to prism pink",
                          {"HSV": 275, "moveSpeed": 820, "height": 44, "maxHp": 42}),
     },
@@ -194,7 +200,7 @@ FORMS = {
                        [scale("Ball", 0.75), scale("Trail", [1.6, 0.75])]),
         "special": ("_disc", move("ki_spread", "four large star shards",
                                   {"moveSpeed": 960, "acc": 460, "maxHp": 2},
-                                  [scale("Ball", [1.5, 0.7]), scale("Trail", [2.2, 0.65])])),
+                                  [shard(1.3), scale("Trail", [2.2, 0.65])])),
         "ultimate": move("beam", "a white-gold beam",
                          {"moveSpeed": 820, "height": 50, "maxHp": 48}),
     },
