@@ -51,6 +51,12 @@ def scale(name, s, **more):
     return node
 
 
+def boulder(s):
+    # The orb's ball drawn as a boulder wrapped in ki (skills/boulder).
+    return scale("Ball", s, components=[{"type": "SpriteRenderer", "sprite": "skills/boulder"}],
+                 children=[{"name": "Core", "scale": 0.6}])
+
+
 def shard(s):
     # The spread's ball drawn as a crystal shard (skills/shard) instead of a round shot.
     return scale("Ball", s, components=[{"type": "SpriteRenderer", "sprite": "skills/shard"}],
@@ -69,7 +75,7 @@ FORMS = {
         "special": ("_orb", move("energy_ball", "one great boulder orb, slow and hard to stop",
                                  {"moveSpeed": 340, "maxHp": 18, "endScale": 1.35,
                                   "scaleTime": 0.6, "explosionScale": 2.4},
-                                 [scale("Ring", 1.0)])),
+                                 [boulder(1.0), scale("Ring", 1.0)])),
         "ultimate": move("beam", "a broad, slow beam",
                          {"moveSpeed": 600, "height": 54, "maxHp": 46}),
     },
@@ -82,7 +88,7 @@ FORMS = {
                                  {"moveSpeed": 380, "maxHp": 20, "endScale": 1.45,
                                   "scaleTime": 0.55, "explosionScale": 2.7,
                                   "explosionScaleTime": 0.4},
-                                 [scale("Ring", 1.05), scale("Glow", 1.1)])),
+                                 [boulder(1.0), scale("Ring", 1.05), scale("Glow", 1.1)])),
         "ultimate": move("beam_hsv", "the gold beam turned to lava red, broad and slow",
                          {"HSV": 340, "moveSpeed": 620, "height": 56, "maxHp": 48}),
     },
@@ -94,7 +100,7 @@ FORMS = {
         "special": ("_orb", move("energy_ball", "an obsidian orb, full-grown almost at once",
                                  {"moveSpeed": 420, "maxHp": 22, "startScale": 0.8,
                                   "endScale": 1.5, "scaleTime": 0.3, "explosionScale": 2.6},
-                                 [scale("Ring", 1.1)])),
+                                 [boulder(1.0), scale("Ring", 1.1)])),
         "ultimate": move("beam", "the broadest beam of the family",
                          {"moveSpeed": 640, "height": 60, "maxHp": 52}),
     },
