@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "art/puppet.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 
@@ -29,6 +28,8 @@ class SpriteRenderer;
 }  // namespace engine
 
 namespace auraduel {
+
+class Puppet;
 
 class PuppetSkin : public engine::Component {
   public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "common/singleton_mono.h"
 #include "engine/core/routine.h"

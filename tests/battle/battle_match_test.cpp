@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "battle/demo_autopilot.h"
 #include "battle/in_game_gui.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/music_score.h"
 #include "engine/audio/sound_synth.h"

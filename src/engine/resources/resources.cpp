@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/resources/resource_text.h"
@@ -241,8 +242,8 @@ std::shared_ptr<const Template> Resources::TemplateOf(const GameObject* object) 
 }
 
 Template::Template(nlohmann::json tree, std::string path)
-    : tree_(std::move(tree)), path_(std::move(path)) {
-    if (auto it = tree_.find("name"); it != tree_.end() && it->is_string()) {
+    : tree_(std::make_shared<const nlohmann::json>(std::move(tree))), path_(std::move(path)) {
+    if (auto it = tree_->find("name"); it != tree_->end() && it->is_string()) {
         name_ = it->get<std::string>();
     } else if (!path_.empty()) {
         const size_t slash = path_.rfind('/');

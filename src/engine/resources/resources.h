@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -21,12 +21,13 @@ class Template : public std::enable_shared_from_this<Template> {
     const std::string& name() const { return name_; }
     // What identifies the template in a pool: the path, or the name when there is no path.
     const std::string& key() const { return path_.empty() ? name_ : path_; }
-    const nlohmann::json& tree() const { return tree_; }
+    const nlohmann::json& tree() const { return *tree_; }
 
     Template(nlohmann::json tree, std::string path);
 
   private:
-    nlohmann::json tree_;
+    // Held apart so that this header needs only the JSON declarations.
+    std::shared_ptr<const nlohmann::json> tree_;
     std::string path_;
     std::string name_;
 };

@@ -1,5 +1,6 @@
 // Scores: length from tempo and steps, where notes land, held notes, and the seamless loop.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "audio_test_util.h"
 #include "engine/audio/music_score.h"

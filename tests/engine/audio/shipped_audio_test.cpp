@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "audio_test_util.h"
 #include "engine/core/log.h"

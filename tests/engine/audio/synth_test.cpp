@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 #include "audio_test_util.h"
 #include "engine/audio/sound_synth.h"
