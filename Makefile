@@ -2,6 +2,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 BUILD_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# ccache when it is installed (CI has none); CMAKE_FLAGS may still name another launcher.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+# Precompiled headers are cached too when ccache may ignore their time stamps.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The trees share the tests' painted art catalog (tests/CMakeLists.txt).
+TREE_FLAGS := -DAURADUEL_TEST_ART_CACHE=$(CURDIR)/build/art-cache $(LAUNCHER)
 
 # Debian packages the build, the tests and the game need.
 PACKAGES := build-essential cmake ninja-build pkg-config git \
@@ -18,15 +25,15 @@ deps:
 	@tools/install_deps.sh $(PACKAGES)
 
 release: deps
-	cmake -S . -B build/release $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B build/release $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Release $(TREE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B build/debug $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug $(TREE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build build/debug -j $(JOBS)
 
 asan: deps
-	cmake -S . -B build/asan $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug -DAURADUEL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build/asan $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug -DAURADUEL_SANITIZE=ON $(TREE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 
 play: release

@@ -108,12 +108,6 @@ std::string Quote(std::string_view text) {
     return out;
 }
 
-std::string Key(const void* p, std::string_view rest) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%p|", p);
-    return std::string(buf) + std::string(rest);
-}
-
 ArtPicture PaintEntry(const std::string& atlasName, const ArtCatalog::Entry& e,
                       const ArtPicture* placeholder, std::vector<std::string>& failures) {
     std::string why;
@@ -258,6 +252,12 @@ ArtLibrary& ArtLibrary::Instance() {
     return library;
 }
 
+std::string ArtLibrary::PartKey(const Puppet* puppet, std::string_view form) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p|", static_cast<const void*>(puppet));
+    return std::string(buf) + std::string(form);
+}
+
 void ArtLibrary::Fail(std::string text) {
     Log::Error("[Art] " + text);
     failures_->push_back(std::move(text));
@@ -287,7 +287,18 @@ std::shared_ptr<const Sprite> ArtLibrary::MissingSprite() {
 bool ArtLibrary::LoadCatalog(std::string_view path, bool registerAtlases) {
     auto catalog = Resources::Instance().Load<ArtCatalog>(path);
     if (!catalog) return false;
-    Build(*catalog, registerAtlases);
+    if (cacheFolder_.empty()) {
+        Build(*catalog, registerAtlases);
+        return true;
+    }
+    const std::filesystem::path entry = cacheFolder_ / PaintingKey(path);
+    if (!RestorePainted(entry, *catalog)) {
+        const size_t firstFailure = failures_->size();
+        Build(*catalog, false);
+        SavePainted(entry, *catalog, firstFailure);
+    }
+    if (registerAtlases)
+        for (const auto& [name, atlas] : atlases_) SpriteLibrary::Instance().RegisterAtlas(atlas);
     return true;
 }
 
@@ -362,16 +373,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
     puppets_.clear();
     partCache_.clear();
 
-    std::optional<ArtPicture> placeholder;
-    if (!catalog.placeholder.empty()) {
-        std::string why;
-        if (auto desc = Resources::Instance().Load<ArtSprite>(catalog.placeholder)) {
-            placeholder = desc->Render(nullptr, 1.0f, &why);
-            if (!placeholder) Fail("placeholder '" + catalog.placeholder + "': " + why);
-        } else {
-            Fail("placeholder '" + catalog.placeholder + "' did not load");
-        }
-    }
+    const std::optional<ArtPicture> placeholder = PaintPlaceholder(catalog, true);
     const ArtPicture* authoredPlaceholder = placeholder ? &*placeholder : nullptr;
 
     for (const std::string& path : catalog.puppets) {
@@ -418,7 +420,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
             for (const auto& part : puppet->rig()->parts())
                 if (auto s = atlas->GetSprite(form + "." + part.name))
                     sprites->parts[part.name] = s;
-            partCache_[Key(puppet.get(), form)] = sprites;
+            partCache_[PartKey(puppet.get(), form)] = sprites;
         }
     }
 
@@ -468,22 +470,8 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
     }
 
     for (const auto& [atlasName, entries] : catalog.atlases) {
-        const bool grouped =
-            !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const auto& e) {
-                return e.name.find('.') != std::string::npos;
-            });
-        if (grouped) {
-            auto pending = std::make_shared<PendingGroups>();
-            pending->atlasName = atlasName;
-            pending->placeholder = placeholder;
-            pending->failures = failures_;
-            for (const ArtCatalog::Entry& e : entries)
-                pending->groups[e.name.substr(0, e.name.find('.'))].push_back(e);
-            auto atlas = std::make_shared<SpriteAtlas>(atlasName);
-            atlas->SetResolver([pending](SpriteAtlas& a, std::string_view sprite) {
-                pending->Resolve(a, sprite);
-            });
-            atlases_[atlasName] = atlas;
+        if (IsGroupedAtlas(entries)) {
+            AddGroupedAtlas(atlasName, entries, placeholder);
             step();
             continue;
         }
@@ -497,6 +485,40 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
 
     if (registerAtlases)
         for (const auto& [name, atlas] : atlases_) SpriteLibrary::Instance().RegisterAtlas(atlas);
+}
+
+std::optional<ArtPicture> ArtLibrary::PaintPlaceholder(const ArtCatalog& catalog, bool report) {
+    std::optional<ArtPicture> placeholder;
+    if (catalog.placeholder.empty()) return placeholder;
+    std::string why;
+    if (auto desc = Resources::Instance().Load<ArtSprite>(catalog.placeholder)) {
+        placeholder = desc->Render(nullptr, 1.0f, &why);
+        if (!placeholder && report) Fail("placeholder '" + catalog.placeholder + "': " + why);
+    } else if (report) {
+        Fail("placeholder '" + catalog.placeholder + "' did not load");
+    }
+    return placeholder;
+}
+
+bool ArtLibrary::IsGroupedAtlas(const std::vector<ArtCatalog::Entry>& entries) {
+    return !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const auto& e) {
+        return e.name.find('.') != std::string::npos;
+    });
+}
+
+void ArtLibrary::AddGroupedAtlas(const std::string& atlasName,
+                                 const std::vector<ArtCatalog::Entry>& entries,
+                                 const std::optional<ArtPicture>& placeholder) {
+    auto pending = std::make_shared<PendingGroups>();
+    pending->atlasName = atlasName;
+    pending->placeholder = placeholder;
+    pending->failures = failures_;
+    for (const ArtCatalog::Entry& e : entries)
+        pending->groups[e.name.substr(0, e.name.find('.'))].push_back(e);
+    auto atlas = std::make_shared<SpriteAtlas>(atlasName);
+    atlas->SetResolver(
+        [pending](SpriteAtlas& a, std::string_view sprite) { pending->Resolve(a, sprite); });
+    atlases_[atlasName] = atlas;
 }
 
 std::shared_ptr<SpriteAtlas> ArtLibrary::atlas(std::string_view name) const {
@@ -519,7 +541,7 @@ std::shared_ptr<const Puppet> ArtLibrary::FindPuppetOfForm(std::string_view form
 std::shared_ptr<const ArtLibrary::PartSprites> ArtLibrary::PuppetSprites(
     const std::shared_ptr<const Puppet>& puppet, std::string_view form) {
     if (!puppet || !puppet->FindForm(form)) return nullptr;
-    const std::string key = Key(puppet.get(), form);
+    const std::string key = PartKey(puppet.get(), form);
     if (auto it = partCache_.find(key); it != partCache_.end()) return it->second;
     auto sprites = std::make_shared<PartSprites>();
     sprites->rig = puppet->rig();

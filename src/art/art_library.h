@@ -13,6 +13,7 @@
 //
 // A description that does not load or paint gives one log line and the visible placeholder
 // sprite in its place; nothing stops the build. Game thread only.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,6 +106,14 @@ class ArtLibrary {
                                                const ArtPalette* palette = nullptr,
                                                float scale = 1.0f);
 
+    // Keeps what LoadCatalog paints in `folder` and takes it from there the next time the same
+    // catalog is loaded: the key is a hash of `painterVersion` (what the painting code is, e.g.
+    // a hash of its sources), the catalog's path and every file under the resource root. Atlases,
+    // sprite rectangles and the failures (logged again) come back as painted. For tests, which load
+    // the shipped catalog many times at -O0; an empty folder turns it off. A cache that cannot be
+    // read or written is painted anew, with a warning.
+    void SetPaintingCache(std::filesystem::path folder, std::string painterVersion);
+
     // Magenta and black squares: what a failed description shows. Always available.
     static std::shared_ptr<const Sprite> MissingSprite();
     // Every failure logged since the last Clear (tests, the asset checker).
@@ -113,6 +122,20 @@ class ArtLibrary {
 
   private:
     void Fail(std::string text);
+    std::string PaintingKey(std::string_view path) const;
+    bool RestorePainted(const std::filesystem::path& entry, const ArtCatalog& catalog);
+    void SavePainted(const std::filesystem::path& entry, const ArtCatalog& catalog,
+                     size_t firstFailure) const;
+    // The catalog's own placeholder picture (failures noted when `report`).
+    std::optional<ArtPicture> PaintPlaceholder(const ArtCatalog& catalog, bool report);
+    // An atlas whose sprite names all read "group.name" paints a group when it is first asked
+    // for one of its sprites.
+    static bool IsGroupedAtlas(const std::vector<ArtCatalog::Entry>& entries);
+    void AddGroupedAtlas(const std::string& atlasName,
+                         const std::vector<ArtCatalog::Entry>& entries,
+                         const std::optional<ArtPicture>& placeholder);
+    // The key of a puppet's form in partCache_.
+    static std::string PartKey(const Puppet* puppet, std::string_view form);
     std::shared_ptr<SpriteAtlas> Pack(const std::string& atlasName,
                                       std::vector<std::pair<std::string, ArtPicture>>& pictures);
 
@@ -123,6 +146,8 @@ class ArtLibrary {
     // Shared with the atlases that paint groups on request, which may outlive a Build.
     std::shared_ptr<std::vector<std::string>> failures_ =
         std::make_shared<std::vector<std::string>>();
+    std::filesystem::path cacheFolder_;
+    std::string painterVersion_;
 };
 
 // Packs pictures into one texture (rows of decreasing height, 2 transparent pixels between

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "art/art_library.h"
+#include "art_painter_version.h"
 #include "engine/art/art_test_support.h"
 #include "engine/core/log.h"
 
@@ -142,9 +147,85 @@ TEST(ArtLibrary, RenderedSpritesAreCachedAndFailuresShowTheMissingSprite) {
     EXPECT_TRUE(log.Contains("nocolour"));
 }
 
+// A painting cache gives back what was painted: the same atlases, sprites and pixels, and the
+// same failures, logged again. A damaged entry is painted anew; another painter makes its own.
+TEST(ArtLibrary, ThePaintingCacheGivesBackWhatWasPainted) {
+    art_test::FixtureRoot root;
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() /
+                                        ("auraduel-art-cache-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    ArtLibrary painted;
+    {
+        LogCapture log;
+        painted.SetPaintingCache(cache, "painter 1");
+        ASSERT_TRUE(painted.LoadCatalog("catalog", false));
+        ASSERT_FALSE(painted.failures().empty()) << "the fixture has a record no puppet draws";
+    }
+    auto entries = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cache)) n += e.is_directory();
+        return n;
+    };
+    ASSERT_EQ(entries(), 1u);
+
+    const auto same = [&](ArtLibrary& restored) {
+        EXPECT_EQ(restored.atlasNames(), painted.atlasNames());
+        EXPECT_EQ(restored.failures(), painted.failures());
+        for (const std::string& a : painted.atlasNames()) {
+            SCOPED_TRACE(a);
+            ASSERT_EQ(restored.atlas(a)->SpriteNames(), painted.atlas(a)->SpriteNames());
+            for (const std::string& name : painted.atlas(a)->SpriteNames()) {
+                const auto x = painted.atlas(a)->GetSprite(name);
+                const auto y = restored.atlas(a)->GetSprite(name);
+                EXPECT_EQ(x->rect(), y->rect()) << name;
+                EXPECT_EQ(x->pivot(), y->pivot()) << name;
+                EXPECT_EQ(x->pixelsPerUnit(), y->pixelsPerUnit()) << name;
+                EXPECT_EQ(x->texture()->image(), y->texture()->image()) << name;
+            }
+        }
+        // The fighters' parts are there without painting: the puppet's forms find them.
+        auto puppet = restored.FindPuppetOfForm("red");
+        ASSERT_NE(puppet, nullptr);
+        auto parts = restored.PuppetSprites(puppet, "red");
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->parts.at("Head"), restored.atlas("fighters")->GetSprite("red.Head"));
+    };
+    {
+        ArtLibrary restored;
+        LogCapture log;
+        restored.SetPaintingCache(cache, "painter 1");
+        ASSERT_TRUE(restored.LoadCatalog("catalog", false));
+        same(restored);
+        EXPECT_TRUE(log.Contains(painted.failures().front())) << "failures are logged again";
+    }
+    // A damaged index is painted anew, with a warning, and gives the same result.
+    for (const auto& e : std::filesystem::directory_iterator(cache)) {
+        std::ofstream(e.path() / "index.json") << "{\"atlases\": [{\"name\": 3}]";
+    }
+    {
+        ArtLibrary repainted;
+        LogCapture log;
+        repainted.SetPaintingCache(cache, "painter 1");
+        ASSERT_TRUE(repainted.LoadCatalog("catalog", false));
+        same(repainted);
+        EXPECT_TRUE(log.Contains("damaged"));
+    }
+    // Another painter keeps its own entry.
+    {
+        ArtLibrary other;
+        LogCapture log;
+        other.SetPaintingCache(cache, "painter 2");
+        ASSERT_TRUE(other.LoadCatalog("catalog", false));
+    }
+    EXPECT_EQ(entries(), 2u);
+    std::filesystem::remove_all(cache);
+}
+
 TEST(ArtLibrary, ShippedCatalogNamesEveryFighterAndStage) {
     Resources::Instance().SetRoot(AURADUEL_ASSETS);
     ArtLibrary library;
+    // Painted once per change of the painter or the art (tests/CMakeLists.txt).
+    library.SetPaintingCache(AURADUEL_TEST_ART_CACHE, AURADUEL_ART_PAINTER_VERSION);
     LogCapture log;
     ASSERT_TRUE(library.LoadCatalog("Art/Catalog", false));
     EXPECT_TRUE(library.failures().empty()) << log.text();

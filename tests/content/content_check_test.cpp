@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/art_library.h"
+#include "art_painter_version.h"
 #include "content/content_check.h"
 #include "content/content_check_rules.h"
 #include "engine/resources/resources.h"
@@ -277,6 +279,8 @@ TEST_F(ContentCheckTest, ModesNotBuiltYetMakeMissingAssetsToComeWithWhoNeedsThem
 // here means a battle that the game can start lacks something: the line names the asset.
 TEST_F(ContentCheckTest, EveryBattleTheShippedGameCanStartIsComplete) {
     engine::Resources::Instance().SetRoot(AURADUEL_ASSETS);
+    // The catalog's pictures as painted once per change of the painter or the art.
+    ArtLibrary::Instance().SetPaintingCache(AURADUEL_TEST_ART_CACHE, AURADUEL_ART_PAINTER_VERSION);
     ContentCheckOptions options;
     options.controllerRules = content::AnimationControllerRules();
     // Every fighter and stage the story stages and bosses name is complete, not just to come.
@@ -286,6 +290,7 @@ TEST_F(ContentCheckTest, EveryBattleTheShippedGameCanStartIsComplete) {
     EXPECT_FALSE(report.playableFighters.empty());
     EXPECT_FALSE(report.playableStages.empty());
     EXPECT_TRUE(report.ok()) << report.ToString();
+    ArtLibrary::Instance().SetPaintingCache({}, {});
 }
 
 }  // namespace

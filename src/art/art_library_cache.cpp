@@ -1,0 +1,209 @@
+// The painting cache of ArtLibrary (SetPaintingCache): a folder per key holding each atlas's
+// pixels as raw RGBA8 ("<n>.rgba") and an "index.json" with the atlases' sprites and the
+// failures of the painting. An entry is written under a temporary name and renamed into place,
+// so a test that reads it never sees half of one.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "art/art_library.h"
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/resources/resources.h"
+
+namespace auraduel {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void Add(std::string_view s) {
+        Add(s.data(), s.size());
+        const char end = 0;  // so that "ab"+"c" and "a"+"bc" differ
+        Add(&end, 1);
+    }
+};
+
+void AddFile(Fnv& fnv, const fs::path& file, const fs::path& root) {
+    fnv.Add(file.lexically_relative(root).generic_string());
+    std::ifstream in(file, std::ios::binary);
+    char buf[1 << 14];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        fnv.Add(buf, static_cast<size_t>(in.gcount()));
+    }
+}
+
+}  // namespace
+
+void ArtLibrary::SetPaintingCache(fs::path folder, std::string painterVersion) {
+    cacheFolder_ = std::move(folder);
+    painterVersion_ = std::move(painterVersion);
+}
+
+std::string ArtLibrary::PaintingKey(std::string_view path) const {
+    Fnv fnv;
+    fnv.Add(painterVersion_);
+    fnv.Add(path);
+    const fs::path root = Resources::Instance().root();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    // Every asset, not only those the catalog names: a few hundred small files, read in
+    // milliseconds, and nothing the painting reads can be missed.
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) AddFile(fnv, f, root);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv.h));
+    return hex;
+}
+
+bool ArtLibrary::RestorePainted(const fs::path& entry, const ArtCatalog& catalog) {
+    std::ifstream indexFile(entry / "index.json");
+    if (!indexFile) return false;
+    const nlohmann::json index = nlohmann::json::parse(indexFile, nullptr, false);
+    if (!index.is_object() || !index.contains("atlases") || !index.contains("failures")) {
+        Log::Warning("[Art] painting cache " + entry.string() + " is damaged; painting anew");
+        return false;
+    }
+    std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
+    try {
+        for (const auto& a : index["atlases"]) {
+            const int w = a["width"].get<int>(), h = a["height"].get<int>();
+            Image image(w, h);
+            std::ifstream pixels(entry / a["file"].get<std::string>(), std::ios::binary);
+            const auto bytes = static_cast<std::streamsize>(static_cast<size_t>(w) * h * 4);
+            if (!pixels.read(reinterpret_cast<char*>(image.data()), bytes)) {
+                Log::Warning("[Art] painting cache " + entry.string() +
+                             " lacks pixels; painting anew");
+                return false;
+            }
+            const std::string name = a["name"].get<std::string>();
+            auto atlas = std::make_shared<SpriteAtlas>(name);
+            auto tex = Texture::Create(std::move(image), name);
+            for (const auto& s : a["sprites"]) {
+                atlas->Add(
+                    s[0].get<std::string>(), tex,
+                    RectInt{s[1].get<int>(), s[2].get<int>(), s[3].get<int>(), s[4].get<int>()},
+                    Vector2{s[5].get<float>(), s[6].get<float>()}, s[7].get<float>());
+            }
+            atlases[name] = std::move(atlas);
+        }
+    } catch (const nlohmann::json::exception&) {
+        Log::Warning("[Art] painting cache " + entry.string() + " is damaged; painting anew");
+        return false;
+    }
+
+    atlases_ = std::move(atlases);
+    puppets_.clear();
+    partCache_.clear();
+    // What paints on request is set up as the painting does, with the catalog's placeholder.
+    const std::optional<ArtPicture> placeholder = PaintPlaceholder(catalog, false);
+    for (const auto& [name, entries] : catalog.atlases) {
+        if (IsGroupedAtlas(entries)) AddGroupedAtlas(name, entries, placeholder);
+    }
+    // The puppets themselves are data, quick to read; a puppet that did not load is among the
+    // failures below already.
+    for (const std::string& path : catalog.puppets) {
+        if (auto p = Resources::Instance().Load<Puppet>(path)) puppets_.push_back(p);
+    }
+    if (auto fighters = atlas(catalog.fighterAtlas)) {
+        for (const auto& puppet : puppets_) {
+            for (const std::string& form : puppet->formOrder()) {
+                auto sprites = std::make_shared<PartSprites>();
+                sprites->rig = puppet->rig();
+                for (const auto& part : puppet->rig()->parts())
+                    if (auto s = fighters->GetSprite(form + "." + part.name))
+                        sprites->parts[part.name] = s;
+                partCache_[PartKey(puppet.get(), form)] = sprites;
+            }
+        }
+    }
+    for (const auto& f : index["failures"]) Fail(f.get<std::string>());
+    return true;
+}
+
+void ArtLibrary::SavePainted(const fs::path& entry, const ArtCatalog& catalog,
+                             size_t firstFailure) const {
+    std::error_code ec;
+    if (fs::exists(entry / "index.json", ec)) return;
+    const fs::path temp =
+        entry.string() + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    fs::remove_all(temp, ec);
+    fs::create_directories(temp, ec);
+    nlohmann::json index;
+    const std::vector<std::string>& failures = *failures_;
+    index["failures"] = std::vector<std::string>(
+        failures.begin() + static_cast<std::ptrdiff_t>(std::min(firstFailure, failures.size())),
+        failures.end());
+    index["atlases"] = nlohmann::json::array();
+    const auto grouped = [&catalog](const std::string& atlasName) {
+        for (const auto& [n, entries] : catalog.atlases) {
+            if (n == atlasName) return IsGroupedAtlas(entries);
+        }
+        return false;
+    };
+    int n = 0;
+    for (const auto& [name, a] : atlases_) {
+        // A grouped atlas paints on request, after the load: it is set up again, not kept.
+        if (grouped(name)) continue;
+        const std::vector<std::string> names = a->SpriteNames();
+        std::shared_ptr<const Texture> tex;
+        nlohmann::json sprites = nlohmann::json::array();
+        for (const std::string& s : names) {
+            const auto sprite = a->GetSprite(s);
+            if (!tex) tex = sprite->texture();
+            if (sprite->texture() != tex) return;  // one page per atlas is all this keeps
+            const RectInt r = sprite->rect();
+            sprites.push_back({s, r.x, r.y, r.width, r.height, sprite->pivot().x, sprite->pivot().y,
+                               sprite->pixelsPerUnit()});
+        }
+        const Image empty;
+        const Image& image = tex ? tex->image() : empty;
+        const std::string file = std::to_string(n++) + ".rgba";
+        std::ofstream out(temp / file, std::ios::binary);
+        out.write(
+            reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(static_cast<size_t>(image.width()) * image.height() * 4));
+        if (!out) {
+            Log::Warning("[Art] cannot write the painting cache in " + temp.string());
+            fs::remove_all(temp, ec);
+            return;
+        }
+        index["atlases"].push_back({{"name", name},
+                                    {"file", file},
+                                    {"width", image.width()},
+                                    {"height", image.height()},
+                                    {"sprites", std::move(sprites)}});
+    }
+    {
+        std::ofstream out(temp / "index.json");
+        out << index.dump();
+        if (!out) {
+            fs::remove_all(temp, ec);
+            return;
+        }
+    }
+    fs::rename(temp, entry, ec);
+    // Another process may have put the same entry in place first; either copy is the same.
+    if (ec) fs::remove_all(temp, ec);
+}
+
+}  // namespace auraduel
