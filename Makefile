@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libbox2d-dev nlohmann-json3-dev libssl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth openssl coreutils python3
+	fonts-dejavu-core clang clang-format lld libclang-rt-14-dev xvfb xauth openssl coreutils python3
 
 .PHONY: all deps release debug asan play check test test-asan bench fuzz format clean
 
@@ -64,7 +64,7 @@ fuzz: deps
 		build/fuzz/corpus/save tests/fuzz/corpus/save
 
 format:
-	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench tools -path tests/fixtures -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | xargs clang-format -i
 
 clean:
 	rm -rf build
