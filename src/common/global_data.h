@@ -6,7 +6,7 @@ namespace auraduel {
 // Marks its object as persistent: the object and its children survive scene loads. The boot
 // scene's services sit under it.
 class GlobalData : public engine::Component {
-protected:
+  protected:
     void Awake() override { runtime().scenes().DontDestroyOnLoad(&gameObject()); }
 };
 

@@ -10,7 +10,7 @@
 namespace engine {
 class BoxCollider2D;
 class ComponentReader;
-}
+}  // namespace engine
 
 namespace auraduel {
 

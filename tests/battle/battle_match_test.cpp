@@ -6,8 +6,8 @@
 #include "skills/power_bar.h"
 
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "battle/demo_autopilot.h"
 #include "battle/in_game_gui.h"

@@ -45,7 +45,8 @@ TEST(SingletonMonoTest, FindsTheSceneInstanceAndForgetsItWhenItsSceneUnloads) {
     rt.Step();
     BattleThing* second = BattleThing::I();
     EXPECT_NE(second, nullptr);
-    EXPECT_EQ(second->gameObject().name(), "manager") << "the new scene's instance, not a fresh one";
+    EXPECT_EQ(second->gameObject().name(), "manager")
+        << "the new scene's instance, not a fresh one";
 }
 
 TEST(SingletonMonoTest, ServicesUnderGlobalDataSurviveSceneLoads) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/game_object.h"
 #include "engine/resources/resource_text.h"

@@ -124,7 +124,9 @@ struct DamagedCase {
     Prefs::Values kept;
 };
 // Keeps test listings readable: gtest would otherwise print the case's raw bytes.
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsDamaged : public testing::TestWithParam<DamagedCase> {};
 
