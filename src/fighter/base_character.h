@@ -200,8 +200,9 @@ class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
     void Deserialize(engine::ComponentReader& reader);
 
   protected:
-    // Building the table: the derived MakeFSM calls ResetStateTable, puts every state with
-    // PutState (one line per slot), then FinishFSM (loads the power numbers, enters NULL_STATE).
+    // Building the table: FillStateTable (which both MakeFSM call) runs ResetStateTable, puts
+    // every state with PutState (one line per slot), then FinishFSM (loads the power numbers,
+    // enters NULL_STATE).
     template <class State, class Owner>
     void PutState(Owner* owner, StateID id);
     void ResetStateTable();
