@@ -15,14 +15,15 @@ fi
 if ! "$tool" --version | grep -q 'version 14\.'; then
     echo "$tool is not version 14: $("$tool" --version)"; exit 1
 fi
-bad=()
-while IFS= read -r -d '' f; do
-    "$tool" --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done < <(find src tests bench tools -path tests/fixtures -prune -o \
-             \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
-if [ ${#bad[@]} -gt 0 ]; then
-    printf 'not formatted: %s\n' "${bad[@]}"
-    echo "${#bad[@]} file(s); run 'make format'"
+# One run over every file (a process per file costs far more than the formatting itself); the
+# files named in its complaints are the ones to fix.
+out="$(find src tests bench tools -path tests/fixtures -prune -o \( -name '*.h' -o -name '*.cpp' \) \
+        -print0 | sort -z | xargs -0 "$tool" --dry-run -Werror 2>&1)" && status=0 || status=$?
+if [ $status -ne 0 ]; then
+    bad="$(printf '%s\n' "$out" | grep -oE '^[^:]+\.(h|cpp):[0-9]+:[0-9]+: error' | cut -d: -f1 | sort -u)"
+    [ -n "$bad" ] || { printf '%s\n' "$out"; exit 1; }
+    printf 'not formatted: %s\n' $bad
+    echo "$(printf '%s\n' "$bad" | wc -l) file(s); run 'make format'"
     exit 1
 fi
 echo "every source is formatted"
