@@ -252,6 +252,17 @@ ArtLibrary& ArtLibrary::Instance() {
     return library;
 }
 
+size_t ArtLibrary::LinkPartSprites(const std::shared_ptr<const Puppet>& puppet,
+                                   const std::string& form, const SpriteAtlas& atlas) {
+    auto sprites = std::make_shared<PartSprites>();
+    sprites->rig = puppet->rig();
+    for (const auto& part : puppet->rig()->parts())
+        if (auto s = atlas.GetSprite(form + "." + part.name)) sprites->parts[part.name] = s;
+    const size_t found = sprites->parts.size();
+    partCache_[PartKey(puppet.get(), form)] = std::move(sprites);
+    return found;
+}
+
 std::string ArtLibrary::PartKey(const Puppet* puppet, std::string_view form) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p|", static_cast<const void*>(puppet));
@@ -414,14 +425,7 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
             }
         }
         auto atlas = Pack(catalog.fighterAtlas, pictures);
-        for (const auto& [puppet, form] : forms) {
-            auto sprites = std::make_shared<PartSprites>();
-            sprites->rig = puppet->rig();
-            for (const auto& part : puppet->rig()->parts())
-                if (auto s = atlas->GetSprite(form + "." + part.name))
-                    sprites->parts[part.name] = s;
-            partCache_[PartKey(puppet.get(), form)] = sprites;
-        }
+        for (const auto& [puppet, form] : forms) LinkPartSprites(puppet, form, *atlas);
     }
 
     if (catalog.portraits) {

@@ -136,6 +136,9 @@ class ArtLibrary {
                          const std::optional<ArtPicture>& placeholder);
     // The key of a puppet's form in partCache_.
     static std::string PartKey(const Puppet* puppet, std::string_view form);
+    // Puts a form's part sprites, cut from `atlas`, in partCache_; returns how many it found.
+    size_t LinkPartSprites(const std::shared_ptr<const Puppet>& puppet, const std::string& form,
+                           const SpriteAtlas& atlas);
     std::shared_ptr<SpriteAtlas> Pack(const std::string& atlasName,
                                       std::vector<std::pair<std::string, ArtPicture>>& pictures);
 

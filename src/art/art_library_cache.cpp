@@ -125,14 +125,13 @@ bool ArtLibrary::RestorePainted(const fs::path& entry, const ArtCatalog& catalog
         if (auto p = Resources::Instance().Load<Puppet>(path)) puppets_.push_back(p);
     }
     if (auto fighters = atlas(catalog.fighterAtlas)) {
+        // A form whose parts failed to paint has none in the atlas: it is left to be painted
+        // on demand, as after a painting.
         for (const auto& puppet : puppets_) {
             for (const std::string& form : puppet->formOrder()) {
-                auto sprites = std::make_shared<PartSprites>();
-                sprites->rig = puppet->rig();
-                for (const auto& part : puppet->rig()->parts())
-                    if (auto s = fighters->GetSprite(form + "." + part.name))
-                        sprites->parts[part.name] = s;
-                partCache_[PartKey(puppet.get(), form)] = sprites;
+                if (LinkPartSprites(puppet, form, *fighters) == 0) {
+                    partCache_.erase(PartKey(puppet.get(), form));
+                }
             }
         }
     }
