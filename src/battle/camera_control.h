@@ -69,6 +69,11 @@ class CameraControl : public engine::Component {
     virtual void ShowEndGameP2();
 
   protected:
+    // How fast the node follows its target, world units per second: framing both fighters, and
+    // framing one (skills, the end of the match).
+    static constexpr float kDistanceSpd = 10;
+    static constexpr float kFastDistanceSpd = 80;
+
     // The camera's view, half sizes in world units on the fighters' plane.
     struct HalfView {
         float H = 0;

@@ -9,9 +9,7 @@ namespace auraduel {
 
 namespace {
 constexpr float kFastSizeSpd = 50;
-constexpr float kFastDistanceSpd = 80;
 constexpr float kSizeSpd = 7;
-constexpr float kDistanceSpd = 10;
 }  // namespace
 
 void OrthographicCameraControl::SetCameraTarget(engine::Transform* p1, engine::Transform* p2) {

@@ -11,9 +11,7 @@ namespace auraduel {
 
 namespace {
 constexpr float kFastFovSpd = 50;
-constexpr float kFastDistanceSpd = 80;
 constexpr float kFovSpd = 7;
-constexpr float kDistanceSpd = 10;
 
 float TanHalf(float fovDegrees) {
     return std::tan(fovDegrees * 0.5f * engine::kDeg2Rad);

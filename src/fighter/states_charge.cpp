@@ -13,13 +13,9 @@
 
 namespace auraduel {
 
-namespace {
-
 ChargeEnergyData ChargeData(const BaseCharacter& f) {
     return f.levelPowerInfo ? f.levelPowerInfo->chargeEnergyData : ChargeEnergyData{};
 }
-
-}  // namespace
 
 template <class Owner>
 void ChargeEnergyState<Owner>::EnterState(const StateParam* runData) {

@@ -8,6 +8,11 @@
 namespace auraduel {
 
 class BaseCharacter;
+struct ChargeEnergyData;
+
+// The fighter's charging numbers (its tuning asset's), or the empty record without one. The
+// charge, power-up and transform states all read them.
+ChargeEnergyData ChargeData(const BaseCharacter& fighter);
 
 template <class Owner>
 class ChargeEnergyState : public FighterState<Owner> {

@@ -11,6 +11,7 @@
 #include "fighter/fighter_hud.h"
 #include "fighter/npc_control.h"
 #include "fighter/player_control.h"
+#include "fighter/states_charge.h"
 #include "fx/audio_handle.h"
 #include "fx/character_outline.h"
 #include "fx/fighter_effect_spam.h"
@@ -21,10 +22,6 @@
 namespace auraduel {
 
 namespace {
-
-ChargeEnergyData ChargeData(const BaseCharacter& f) {
-    return f.levelPowerInfo ? f.levelPowerInfo->chargeEnergyData : ChargeEnergyData{};
-}
 
 const ConfigWarriorPowerRecord* PowerRecord(int level) {
     const auto& table = ConfigDataManager::configWarriorPower;

@@ -47,13 +47,13 @@ TEST(BotRoll, RateIsAFrequency) {
     EXPECT_NEAR(fired / 20000.0, 0.25, 0.02);
 }
 
-struct AlertCase {
+struct AlertBitCase {
     StateID state;
     int bits;  // ALERT value after one Alert on a cleared flag
 };
 
 TEST(BotAlert, EachPlayerStateSetsItsBitAndOthersNone) {
-    const std::vector<AlertCase> cases = {
+    const std::vector<AlertBitCase> cases = {
         {StateID::COUNTER_STATE, 1 | 8},
         {StateID::ATTACK_COMBO_0_STATE, 1 | 2},
         {StateID::ATTACK_COMBO_1_STATE, 1 | 2},
@@ -73,7 +73,7 @@ TEST(BotAlert, EachPlayerStateSetsItsBitAndOthersNone) {
         {StateID::DEAD_STATE, 1},
     };
     Rig rig;
-    for (const AlertCase& c : cases) {
+    for (const AlertBitCase& c : cases) {
         rig.bot->ResetAlertData();
         rig.bot->Alert(c.state);
         EXPECT_EQ(static_cast<int>(rig.bot->alertFlag), c.bits) << EnumToString(c.state);

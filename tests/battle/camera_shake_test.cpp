@@ -11,7 +11,7 @@
 namespace auraduel::testing {
 namespace {
 
-constexpr float kEps = 1e-4f;
+constexpr float kShakeEps = 1e-4f;
 
 struct Pose {
     engine::Vector3 p;
@@ -50,7 +50,7 @@ TEST(CameraShake, EachKindLastsItsTimeAndFallsByTwoPerSecond) {
 
         // Shaking frames: each jitter lies within the strength of that frame, and the strength
         // falls by 2 × 1/45 a frame.
-        const int frames = static_cast<int>(std::ceil(k.duration * 45 - kEps));
+        const int frames = static_cast<int>(std::ceil(k.duration * 45 - kShakeEps));
         float amount = k.amount;
         bool moved = false;
         for (int i = 0; i < frames; ++i) {
@@ -58,12 +58,12 @@ TEST(CameraShake, EachKindLastsItsTimeAndFallsByTwoPerSecond) {
             ASSERT_GT(s.shakeDuration, 0);
             rig.Step();
             const engine::Vector3 p = s.transform().localPosition();
-            EXPECT_LE(p.magnitude(), amount + kEps);
+            EXPECT_LE(p.magnitude(), amount + kShakeEps);
             EXPECT_GE(s.transform().localRotation(), 0);
-            EXPECT_LE(s.transform().localRotation(), amount + kEps);
+            EXPECT_LE(s.transform().localRotation(), amount + kShakeEps);
             moved = moved || p.magnitude() > 0;
             amount -= 2.0f / 45;
-            EXPECT_NEAR(s.shakeAmount, amount, kEps);
+            EXPECT_NEAR(s.shakeAmount, amount, kShakeEps);
         }
         EXPECT_TRUE(moved);
         EXPECT_LE(s.shakeDuration, 0);
@@ -122,7 +122,7 @@ TEST(CameraShake, TheJitterMovesTheCameraAFewWorldUnits) {
         // Measured from the controller's node, which carries on framing meanwhile.
         const engine::Vector3 d = rig.camera->transform().position() - rig.position();
         most = std::max(most, std::hypot(d.x, d.y));
-        EXPECT_LE(d.magnitude(), 0.7f * kShakeScale + kEps);
+        EXPECT_LE(d.magnitude(), 0.7f * kShakeScale + kShakeEps);
     }
     // A full shake starts near its strength: some 30 pixels at the close zoom, enough to see.
     EXPECT_GT(most, 0.7f * kShakeScale * 0.4f);

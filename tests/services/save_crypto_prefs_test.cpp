@@ -21,7 +21,7 @@ std::string Fixture(const std::string& name) {
     return text.value_or("");
 }
 
-class CryptoPrefsTest : public testing::Test {
+class CryptoPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Prefs::Instance().Close(); }
     void TearDown() override { engine::Prefs::Instance().Close(); }

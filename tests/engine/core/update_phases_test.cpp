@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string>* gTrace = nullptr;
+std::vector<std::string>* gPhaseTrace = nullptr;
 
 class Noter : public Component {
   public:
@@ -20,7 +20,7 @@ class Noter : public Component {
 
   protected:
     void Note(const char* hook) {
-        if (gTrace) gTrace->push_back(id_ + "." + hook);
+        if (gPhaseTrace) gPhaseTrace->push_back(id_ + "." + hook);
     }
     std::string id_;
 };
@@ -47,12 +47,12 @@ struct Killer : Noter {
 class UpdatePhasesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gTrace = &trace;
+        gPhaseTrace = &trace;
         UpdatePhases::Instance().Clear();
         rt.SetFixedStep(1.0 / 45.0);
     }
     void TearDown() override {
-        gTrace = nullptr;
+        gPhaseTrace = nullptr;
         UpdatePhases::Instance().Clear();
     }
     std::vector<std::string> Frame() {
