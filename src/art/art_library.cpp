@@ -306,7 +306,14 @@ bool ArtLibrary::LoadCatalog(std::string_view path, bool registerAtlases) {
     if (!RestorePainted(entry, *catalog)) {
         const size_t firstFailure = failures_->size();
         Build(*catalog, false);
-        SavePainted(entry, *catalog, firstFailure);
+        // What would paint on request is painted now, so that the cache holds all of it.
+        for (const auto& [name, entries] : catalog->atlases) {
+            if (!IsGroupedAtlas(entries)) continue;
+            if (auto a = atlas(name)) {
+                for (const ArtCatalog::Entry& e : entries) a->GetSprite(e.name);
+            }
+        }
+        SavePainted(entry, firstFailure);
     }
     if (registerAtlases)
         for (const auto& [name, atlas] : atlases_) SpriteLibrary::Instance().RegisterAtlas(atlas);
@@ -384,7 +391,16 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
     puppets_.clear();
     partCache_.clear();
 
-    const std::optional<ArtPicture> placeholder = PaintPlaceholder(catalog, true);
+    std::optional<ArtPicture> placeholder;
+    if (!catalog.placeholder.empty()) {
+        std::string why;
+        if (auto desc = Resources::Instance().Load<ArtSprite>(catalog.placeholder)) {
+            placeholder = desc->Render(nullptr, 1.0f, &why);
+            if (!placeholder) Fail("placeholder '" + catalog.placeholder + "': " + why);
+        } else {
+            Fail("placeholder '" + catalog.placeholder + "' did not load");
+        }
+    }
     const ArtPicture* authoredPlaceholder = placeholder ? &*placeholder : nullptr;
 
     for (const std::string& path : catalog.puppets) {
@@ -489,19 +505,6 @@ void ArtLibrary::Build(const ArtCatalog& catalog, bool registerAtlases) {
 
     if (registerAtlases)
         for (const auto& [name, atlas] : atlases_) SpriteLibrary::Instance().RegisterAtlas(atlas);
-}
-
-std::optional<ArtPicture> ArtLibrary::PaintPlaceholder(const ArtCatalog& catalog, bool report) {
-    std::optional<ArtPicture> placeholder;
-    if (catalog.placeholder.empty()) return placeholder;
-    std::string why;
-    if (auto desc = Resources::Instance().Load<ArtSprite>(catalog.placeholder)) {
-        placeholder = desc->Render(nullptr, 1.0f, &why);
-        if (!placeholder && report) Fail("placeholder '" + catalog.placeholder + "': " + why);
-    } else if (report) {
-        Fail("placeholder '" + catalog.placeholder + "' did not load");
-    }
-    return placeholder;
 }
 
 bool ArtLibrary::IsGroupedAtlas(const std::vector<ArtCatalog::Entry>& entries) {

@@ -107,7 +107,8 @@ class ArtLibrary {
                                                float scale = 1.0f);
 
     // Keeps what LoadCatalog paints in `folder` and takes it from there the next time the same
-    // catalog is loaded: the key is a hash of `painterVersion` (what the painting code is, e.g.
+    // catalog is loaded (an atlas that paints its groups on request has them all painted at the
+    // load then): the key is a hash of `painterVersion` (what the painting code is, e.g.
     // a hash of its sources), the catalog's path and every file under the resource root. Atlases,
     // sprite rectangles and the failures (logged again) come back as painted. For tests, which load
     // the shipped catalog many times at -O0; an empty folder turns it off. A cache that cannot be
@@ -124,10 +125,7 @@ class ArtLibrary {
     void Fail(std::string text);
     std::string PaintingKey(std::string_view path) const;
     bool RestorePainted(const std::filesystem::path& entry, const ArtCatalog& catalog);
-    void SavePainted(const std::filesystem::path& entry, const ArtCatalog& catalog,
-                     size_t firstFailure) const;
-    // The catalog's own placeholder picture (failures noted when `report`).
-    std::optional<ArtPicture> PaintPlaceholder(const ArtCatalog& catalog, bool report);
+    void SavePainted(const std::filesystem::path& entry, size_t firstFailure) const;
     // An atlas whose sprite names all read "group.name" paints a group when it is first asked
     // for one of its sprites.
     static bool IsGroupedAtlas(const std::vector<ArtCatalog::Entry>& entries);

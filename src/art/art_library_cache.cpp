@@ -1,11 +1,13 @@
-// The painting cache of ArtLibrary (SetPaintingCache): a folder per key holding each atlas's
-// pixels as raw RGBA8 ("<n>.rgba") and an "index.json" with the atlases' sprites and the
-// failures of the painting. An entry is written under a temporary name and renamed into place,
-// so a test that reads it never sees half of one.
+// The painting cache of ArtLibrary (SetPaintingCache): a folder per key holding each page of
+// pixels as raw RGBA8 ("<n>.rgba") and an "index.json" with the atlases, their sprites (page,
+// rectangle, pivot, pixels per unit) and the failures of the painting. An entry is written
+// under a temporary name and renamed into place, so a test that reads it never sees half of
+// one.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -48,6 +50,10 @@ void AddFile(Fnv& fnv, const fs::path& file, const fs::path& root) {
     }
 }
 
+std::streamsize Bytes(int w, int h) {
+    return static_cast<std::streamsize>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+}
+
 }  // namespace
 
 void ArtLibrary::SetPaintingCache(fs::path folder, std::string painterVersion) {
@@ -79,46 +85,46 @@ bool ArtLibrary::RestorePainted(const fs::path& entry, const ArtCatalog& catalog
     std::ifstream indexFile(entry / "index.json");
     if (!indexFile) return false;
     const nlohmann::json index = nlohmann::json::parse(indexFile, nullptr, false);
-    if (!index.is_object() || !index.contains("atlases") || !index.contains("failures")) {
-        Log::Warning("[Art] painting cache " + entry.string() + " is damaged; painting anew");
+    const auto damaged = [&entry](const char* what) {
+        Log::Warning("[Art] painting cache " + entry.string() + " " + what + "; painting anew");
         return false;
+    };
+    if (!index.is_object() || !index.contains("pages") || !index.contains("atlases") ||
+        !index.contains("failures")) {
+        return damaged("is damaged");
     }
     std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
     try {
-        for (const auto& a : index["atlases"]) {
-            const int w = a["width"].get<int>(), h = a["height"].get<int>();
+        std::vector<std::shared_ptr<Texture>> pages;
+        for (const auto& p : index["pages"]) {
+            const int w = p["width"].get<int>(), h = p["height"].get<int>();
             Image image(w, h);
-            std::ifstream pixels(entry / a["file"].get<std::string>(), std::ios::binary);
-            const auto bytes = static_cast<std::streamsize>(static_cast<size_t>(w) * h * 4);
-            if (!pixels.read(reinterpret_cast<char*>(image.data()), bytes)) {
-                Log::Warning("[Art] painting cache " + entry.string() +
-                             " lacks pixels; painting anew");
-                return false;
+            std::ifstream pixels(entry / p["file"].get<std::string>(), std::ios::binary);
+            if (!pixels.read(reinterpret_cast<char*>(image.data()), Bytes(w, h))) {
+                return damaged("lacks pixels");
             }
+            pages.push_back(Texture::Create(std::move(image), p["name"].get<std::string>()));
+        }
+        for (const auto& a : index["atlases"]) {
             const std::string name = a["name"].get<std::string>();
             auto atlas = std::make_shared<SpriteAtlas>(name);
-            auto tex = Texture::Create(std::move(image), name);
             for (const auto& s : a["sprites"]) {
+                const size_t page = s[1].get<size_t>();
+                if (page >= pages.size()) return damaged("is damaged");
                 atlas->Add(
-                    s[0].get<std::string>(), tex,
-                    RectInt{s[1].get<int>(), s[2].get<int>(), s[3].get<int>(), s[4].get<int>()},
-                    Vector2{s[5].get<float>(), s[6].get<float>()}, s[7].get<float>());
+                    s[0].get<std::string>(), pages[page],
+                    RectInt{s[2].get<int>(), s[3].get<int>(), s[4].get<int>(), s[5].get<int>()},
+                    Vector2{s[6].get<float>(), s[7].get<float>()}, s[8].get<float>());
             }
             atlases[name] = std::move(atlas);
         }
     } catch (const nlohmann::json::exception&) {
-        Log::Warning("[Art] painting cache " + entry.string() + " is damaged; painting anew");
-        return false;
+        return damaged("is damaged");
     }
 
     atlases_ = std::move(atlases);
     puppets_.clear();
     partCache_.clear();
-    // What paints on request is set up as the painting does, with the catalog's placeholder.
-    const std::optional<ArtPicture> placeholder = PaintPlaceholder(catalog, false);
-    for (const auto& [name, entries] : catalog.atlases) {
-        if (IsGroupedAtlas(entries)) AddGroupedAtlas(name, entries, placeholder);
-    }
     // The puppets themselves are data, quick to read; a puppet that did not load is among the
     // failures below already.
     for (const std::string& path : catalog.puppets) {
@@ -139,8 +145,7 @@ bool ArtLibrary::RestorePainted(const fs::path& entry, const ArtCatalog& catalog
     return true;
 }
 
-void ArtLibrary::SavePainted(const fs::path& entry, const ArtCatalog& catalog,
-                             size_t firstFailure) const {
+void ArtLibrary::SavePainted(const fs::path& entry, size_t firstFailure) const {
     std::error_code ec;
     if (fs::exists(entry / "index.json", ec)) return;
     const fs::path temp =
@@ -152,53 +157,42 @@ void ArtLibrary::SavePainted(const fs::path& entry, const ArtCatalog& catalog,
     index["failures"] = std::vector<std::string>(
         failures.begin() + static_cast<std::ptrdiff_t>(std::min(firstFailure, failures.size())),
         failures.end());
+    index["pages"] = nlohmann::json::array();
     index["atlases"] = nlohmann::json::array();
-    const auto grouped = [&catalog](const std::string& atlasName) {
-        for (const auto& [n, entries] : catalog.atlases) {
-            if (n == atlasName) return IsGroupedAtlas(entries);
-        }
-        return false;
+    std::map<const Texture*, size_t> pageOf;
+    const auto fail = [&] {
+        Log::Warning("[Art] cannot write the painting cache in " + temp.string());
+        fs::remove_all(temp, ec);
     };
-    int n = 0;
     for (const auto& [name, a] : atlases_) {
-        // A grouped atlas paints on request, after the load: it is set up again, not kept.
-        if (grouped(name)) continue;
-        const std::vector<std::string> names = a->SpriteNames();
-        std::shared_ptr<const Texture> tex;
         nlohmann::json sprites = nlohmann::json::array();
-        for (const std::string& s : names) {
+        for (const std::string& s : a->SpriteNames()) {
             const auto sprite = a->GetSprite(s);
-            if (!tex) tex = sprite->texture();
-            if (sprite->texture() != tex) return;  // one page per atlas is all this keeps
+            const Texture* tex = sprite->texture().get();
+            if (!tex) continue;
+            auto [it, added] = pageOf.emplace(tex, pageOf.size());
+            if (added) {
+                const Image& image = tex->image();
+                const std::string file = std::to_string(it->second) + ".rgba";
+                std::ofstream out(temp / file, std::ios::binary);
+                out.write(reinterpret_cast<const char*>(image.data()),
+                          Bytes(image.width(), image.height()));
+                if (!out) return fail();
+                index["pages"].push_back({{"name", tex->name()},
+                                          {"file", file},
+                                          {"width", image.width()},
+                                          {"height", image.height()}});
+            }
             const RectInt r = sprite->rect();
-            sprites.push_back({s, r.x, r.y, r.width, r.height, sprite->pivot().x, sprite->pivot().y,
-                               sprite->pixelsPerUnit()});
+            sprites.push_back({s, it->second, r.x, r.y, r.width, r.height, sprite->pivot().x,
+                               sprite->pivot().y, sprite->pixelsPerUnit()});
         }
-        const Image empty;
-        const Image& image = tex ? tex->image() : empty;
-        const std::string file = std::to_string(n++) + ".rgba";
-        std::ofstream out(temp / file, std::ios::binary);
-        out.write(
-            reinterpret_cast<const char*>(image.data()),
-            static_cast<std::streamsize>(static_cast<size_t>(image.width()) * image.height() * 4));
-        if (!out) {
-            Log::Warning("[Art] cannot write the painting cache in " + temp.string());
-            fs::remove_all(temp, ec);
-            return;
-        }
-        index["atlases"].push_back({{"name", name},
-                                    {"file", file},
-                                    {"width", image.width()},
-                                    {"height", image.height()},
-                                    {"sprites", std::move(sprites)}});
+        index["atlases"].push_back({{"name", name}, {"sprites", std::move(sprites)}});
     }
     {
         std::ofstream out(temp / "index.json");
         out << index.dump();
-        if (!out) {
-            fs::remove_all(temp, ec);
-            return;
-        }
+        if (!out) return fail();
     }
     fs::rename(temp, entry, ec);
     // Another process may have put the same entry in place first; either copy is the same.

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "art/puppet.h"
 #include "art/puppet_skin.h"
 #include "battle/in_game_manager.h"
 #include "battle_test_util.h"
