@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "art/art_library.h"
@@ -148,8 +149,10 @@ bool ArtLibrary::RestorePainted(const fs::path& entry, const ArtCatalog& catalog
 void ArtLibrary::SavePainted(const fs::path& entry, size_t firstFailure) const {
     std::error_code ec;
     if (fs::exists(entry / "index.json", ec)) return;
-    const fs::path temp =
-        entry.string() + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    // The process id as well: test programs started side by side may hold their library at the
+    // same address when addresses are not randomised.
+    const fs::path temp = entry.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                          std::to_string(reinterpret_cast<uintptr_t>(this));
     fs::remove_all(temp, ec);
     fs::create_directories(temp, ec);
     nlohmann::json index;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "art/art_library.h"
+#include "art_painter_version.h"
 #include "battle/battle_test_util.h"
 #include "battle/demo_autopilot.h"
 #include "battle/hud_input.h"
@@ -108,11 +109,15 @@ class GameRig {
         ViewManager::stackView.clear();
     }
 
-    // The art catalog is painted once per test program.
+    // The art catalog is painted once per test program, and found in the tests' painting cache
+    // (tests/CMakeLists.txt) while neither the painter nor the art changed.
     static void PaintArt() {
         static bool painted = false;
         if (painted) return;
+        ArtLibrary::Instance().SetPaintingCache(AURADUEL_TEST_ART_CACHE,
+                                                AURADUEL_ART_PAINTER_VERSION);
         painted = ArtLibrary::Instance().LoadCatalog("Art/Catalog");
+        ArtLibrary::Instance().SetPaintingCache({}, {});
     }
 
     void Step() {
