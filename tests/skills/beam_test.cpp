@@ -23,8 +23,6 @@
 namespace auraduel::testing {
 namespace {
 
-constexpr float kSky = 100.0f;
-
 // Stands in for the owner's ultimate state: keeps what the beam reports.
 class BeamNews : public BasicState {
   public:
@@ -66,10 +64,6 @@ PowerBar* MakePowerBar() {
         engine::GameObject::Create("Result", &panel->transform())->AddComponent<engine::Text>();
     panel->SetActive(false);
     return bar;
-}
-
-int Damage(const BaseCharacter* victim, HitDamageType type) {
-    return static_cast<int>(static_cast<float>(type) * static_cast<float>(victim->damage_base));
 }
 
 TEST(Beam, StartsAtItsMinimumLengthAndGrowsAlongItsMuzzle) {
@@ -123,8 +117,8 @@ TEST_P(BeamStrikes, FiveRepeatedStrikesAtLeastASeventhOfASecondApartThenTheFinal
     auto* beam = rig.Spawn<EnergyBeam>("Skills/beam", rig.h.player, rig.PlayerHand());
     ASSERT_NE(beam, nullptr);
     beam->moveSpeed = beam->currentSpeed = GetParam().moveSpeed;
-    const int small = Damage(rig.h.npc, HitDamageType::DAMAGE_BASE);
-    const int big = Damage(rig.h.npc, HitDamageType::DAMAGE_X10);
+    const int small = SkillDamage(rig.h.npc, HitDamageType::DAMAGE_BASE);
+    const int big = SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X10);
     std::vector<std::pair<int, int>> strikes;  // frame, HP lost
     int hp = rig.h.npc->HP();
     for (int f = 0; f < 135 && !beam->endSkill; ++f) {

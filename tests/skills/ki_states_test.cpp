@@ -20,13 +20,11 @@
 namespace auraduel::testing {
 namespace {
 
-constexpr float kDt = 1.0f / 45.0f;
-
 // The first frame (counted from 1 after the entry) in which a state that adds the frame time at
 // the end of ExcuseState sees its clock past `seconds`.
 int FrameAfter(float seconds) {
     int k = 1;
-    while (static_cast<float>(k - 1) * kDt <= seconds) ++k;
+    while (static_cast<float>(k - 1) * kSkillDt <= seconds) ++k;
     return k;
 }
 

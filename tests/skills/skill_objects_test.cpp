@@ -23,14 +23,6 @@
 namespace auraduel::testing {
 namespace {
 
-constexpr float kDt = 1.0f / 45.0f;
-// Well above both fighters, who stand on the ground at y -155 with 92-unit hurt boxes.
-constexpr float kSky = 100.0f;
-
-int Damage(const BaseCharacter* victim, HitDamageType type) {
-    return static_cast<int>(static_cast<float>(type) * static_cast<float>(victim->damage_base));
-}
-
 // --- Clash rules ------------------------------------------------------------------------------
 
 struct ClashCase {
@@ -130,7 +122,7 @@ TEST(KiBlastFlight, AcceleratesAlongItsAxisAndEndsAfterItsLifetimeWithoutAnEffec
     EXPECT_NEAR(shot->currentRotate - spin0, 60.0f, 0.1f);
     rig.StepUntil([&] { return !handle; }, 200);
     EXPECT_FALSE(handle);
-    EXPECT_NEAR(shot->runTime, 5.0f, 2 * kDt);
+    EXPECT_NEAR(shot->runTime, 5.0f, 2 * kSkillDt);
     EXPECT_EQ(rig.Out("Effects/spark"), 0);  // it touched nothing
 }
 
@@ -141,7 +133,7 @@ TEST(KiBlastFlight, StrikesTheOpponentWithItsRecordAndShowsTheEffectWhereItEnds)
     const SkillHandle handle(shot);
     const int frames = rig.StepUntil([&] { return !handle; }, 60);
     EXPECT_LT(frames, 20);  // 138 units at 500 per second
-    EXPECT_EQ(rig.h.npc->HP(), hp - Damage(rig.h.npc, HitDamageType::DAMAGE_BASE));
+    EXPECT_EQ(rig.h.npc->HP(), hp - SkillDamage(rig.h.npc, HitDamageType::DAMAGE_BASE));
     EXPECT_EQ(rig.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
     const engine::GameObject* spark = rig.FindOut("spark");
     ASSERT_NE(spark, nullptr);
@@ -245,7 +237,7 @@ TEST(BigBlast, StrikesEveryHurtBoxItCoversInOneFrame) {
     const SkillHandle handle(big);
     rig.h.Step();
     EXPECT_FALSE(handle);
-    EXPECT_EQ(rig.h.npc->HP(), hp - 2 * Damage(rig.h.npc, HitDamageType::DAMAGE_X_4));
+    EXPECT_EQ(rig.h.npc->HP(), hp - 2 * SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X_4));
 }
 
 // --- Balls and flying specials --------------------------------------------------------------
@@ -259,14 +251,14 @@ TEST(EnergyBallTest, ContactStrikeThenTheExplosionsStrikeAndSoundAfterTheSwell) 
     const SkillHandle handle(orb);
     rig.StepUntil([&] { return orb->isHitOp; }, 60);
     ASSERT_TRUE(orb->isHitOp);
-    const int afterContact = hp - Damage(rig.h.npc, HitDamageType::DAMAGE_X_2);
+    const int afterContact = hp - SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X_2);
     EXPECT_EQ(rig.h.npc->HP(), afterContact);
     const engine::Vector3 stoppedAt = orb->transform().position();
     const int frames = rig.StepUntil([&] { return !handle; }, 60);
     // The swell runs in the contact frame's late update already, so 13 more frames reach 0.3 s.
     EXPECT_EQ(frames, 13);
     EXPECT_EQ(orb->transform().position(), stoppedAt);
-    EXPECT_EQ(rig.h.npc->HP(), afterContact - Damage(rig.h.npc, HitDamageType::DAMAGE_X_4));
+    EXPECT_EQ(rig.h.npc->HP(), afterContact - SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X_4));
     EXPECT_EQ(rig.Out("Skills/orb"), 0);
 }
 
@@ -300,7 +292,7 @@ TEST(FlyingSpecials, ARushStrikesOnContactAndThenAtMostEveryTenthOfASecond) {
     // Strikes are counted as HP drops of one SPECIAL_SKILL_NORMAL each.
     auto* rush = rig.Spawn<DragonPunch>("Skills/rush", rig.h.player, rig.PlayerHand());
     ASSERT_NE(rush, nullptr);
-    const int unit = Damage(rig.h.npc, HitDamageType::DAMAGE_X_2);
+    const int unit = SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X_2);
     std::vector<int> strikeFrames;
     int hp = rig.h.npc->HP();
     const SkillHandle handle(rush);
@@ -329,7 +321,7 @@ TEST(FlyingSpecials, ADiscStrikesOnceAndFliesOnThroughTheOpponent) {
     const float struckAt = disc->transform().position().x;
     rig.h.Step(30);
     EXPECT_GT(disc->transform().position().x, struckAt + 150.0f);  // 300 per second, on
-    EXPECT_EQ(rig.h.npc->HP(), hp - Damage(rig.h.npc, HitDamageType::DAMAGE_X_4));
+    EXPECT_EQ(rig.h.npc->HP(), hp - SkillDamage(rig.h.npc, HitDamageType::DAMAGE_X_4));
 }
 
 // --- Handles and the end of the battle -------------------------------------------------------

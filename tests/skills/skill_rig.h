@@ -11,13 +11,24 @@
 #include "engine/pool/spawn_pool.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
+#include "fighter/base_character.h"
 #include "fighter/fighter_harness.h"
+#include "fighter/hit_data.h"
 #include "fighter/hitbox_area.h"
 #include "fx/fighter_effect_spam.h"
 #include "skills/base_skill.h"
 #include "skills/skill_components.h"
 
 namespace auraduel::testing {
+
+inline constexpr float kSkillDt = 1.0f / 45.0f;
+// Well above both fighters, who stand on the ground at y -155 with 92-unit hurt boxes.
+inline constexpr float kSky = 100.0f;
+
+// What a hit of this type takes from the victim.
+inline int SkillDamage(const BaseCharacter* victim, HitDamageType type) {
+    return static_cast<int>(static_cast<float>(type) * static_cast<float>(victim->damage_base));
+}
 
 inline void RegisterSkillTestSprites() {
     auto atlas = std::make_shared<engine::SpriteAtlas>("skilltest");
