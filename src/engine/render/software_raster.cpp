@@ -127,29 +127,47 @@ void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     BlendRowAlphaSimd<true>(dst, src, n, tint);
 }
 
-// Additive: colour × alpha added with saturation, the target's alpha kept; as Put<Additive>.
-void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
+// Additive: colour × alpha (times `tint` when Tint) added with saturation, the target's alpha
+// kept; as Modulate and Put<Additive>.
+template <bool Tint>
+void BlendRowAddSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i t16 =
+        _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Tint) {
+            slo = Div255x8(_mm_mullo_epi16(slo, t16));
+            shi = Div255x8(_mm_mullo_epi16(shi, t16));
+        }
         auto half = [&](__m128i s16) {
             __m128i al = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
             al = _mm_shufflehi_epi16(al, _MM_SHUFFLE(3, 3, 3, 3));
             return Div255x8(_mm_mullo_epi16(_mm_and_si128(s16, rgbMask), al));
         };
-        const __m128i add =
-            _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+        const __m128i add = _mm_packus_epi16(half(slo), half(shi));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, add));
     }
-    for (; i < n; ++i) Put<BlendMode::Additive>(dst[i], src[i]);
+    for (; i < n; ++i) Put<BlendMode::Additive>(dst[i], Tint ? Modulate(src[i], tint) : src[i]);
+}
+
+void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
+    BlendRowAddSimd<false>(dst, src, n, {});
+}
+void BlendRowAddTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    BlendRowAddSimd<true>(dst, src, n, tint);
 }
 #else
 void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
     for (int i = 0; i < n; ++i) Put<BlendMode::Additive>(dst[i], src[i]);
+}
+void BlendRowAddTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    for (int i = 0; i < n; ++i) Put<BlendMode::Additive>(dst[i], Modulate(src[i], tint));
 }
 void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
     for (int i = 0; i < n; ++i) Put<BlendMode::Alpha>(dst[i], src[i]);
@@ -196,8 +214,13 @@ void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
         });
         return;
     }
-    if constexpr (B == BlendMode::Additive && !Tint) {
-        Gathered(d, src, cols, n, BlendRowAdd);
+    if constexpr (B == BlendMode::Additive) {
+        Gathered(d, src, cols, n, [&](Rgba8* dd, const Rgba8* ss, int m) {
+            if constexpr (Tint)
+                BlendRowAddTinted(dd, ss, m, tint);
+            else
+                BlendRowAdd(dd, ss, m);
+        });
         return;
     }
     if (cols) {
@@ -314,53 +337,81 @@ struct TriRow {
     float wa, wb, dwa, dwb;
     float u, v, dudx, dvdx;
 };
-using TriRowFn = void (*)(Rgba8*, int, TriRow&);
+using TriRowFn = void (*)(Rgba8*, int, const TriRow&);
+
+// The texels under pixels k0 .. k0 + m of a triangle row. Each pixel's coordinate is worked out
+// on its own (start + k × step) rather than by a running sum: the sum's rounding drifted along
+// the row, and its chain of dependent additions was the whole cost of a row.
+void GatherRow(Rgba8* out, int k0, int m, const TriRow& r) {
+    const Rgba8* base = r.img->data();
+    const int w = r.img->width();
+    int k = 0;
+#if defined(__SSE2__)
+    // Texel indices are exact in floats below 2^24.
+    if (static_cast<int64_t>(w) * r.img->height() < (int64_t{1} << 24)) {
+        const __m128 u = _mm_set1_ps(r.u), du = _mm_set1_ps(r.dudx);
+        const __m128 v = _mm_set1_ps(r.v), dv = _mm_set1_ps(r.dvdx);
+        const __m128 lox = _mm_set1_ps(r.tx0), hix = _mm_set1_ps(r.tx1);
+        const __m128 loy = _mm_set1_ps(r.ty0), hiy = _mm_set1_ps(r.ty1);
+        const __m128 wf = _mm_set1_ps(static_cast<float>(w)), four = _mm_set1_ps(4.0f);
+        __m128 kf = _mm_add_ps(_mm_set1_ps(static_cast<float>(k0)), _mm_set_ps(3, 2, 1, 0));
+        alignas(16) int idx[4];
+        for (; k + 4 <= m; k += 4) {
+            const __m128 x = _mm_min_ps(_mm_max_ps(_mm_add_ps(u, _mm_mul_ps(kf, du)), lox), hix);
+            const __m128 y = _mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_mul_ps(kf, dv)), loy), hiy);
+            const __m128 tx = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+            const __m128 ty = _mm_cvtepi32_ps(_mm_cvttps_epi32(y));
+            _mm_store_si128(reinterpret_cast<__m128i*>(idx),
+                            _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(ty, wf), tx)));
+            out[k] = base[idx[0]];
+            out[k + 1] = base[idx[1]];
+            out[k + 2] = base[idx[2]];
+            out[k + 3] = base[idx[3]];
+            kf = _mm_add_ps(kf, four);
+        }
+    }
+#endif
+    for (; k < m; ++k) {
+        const float kf = static_cast<float>(k0 + k);
+        const int tx = static_cast<int>(std::clamp(r.u + kf * r.dudx, r.tx0, r.tx1));
+        const int ty = static_cast<int>(std::clamp(r.v + kf * r.dvdx, r.ty0, r.ty1));
+        out[k] = base[static_cast<size_t>(ty) * w + tx];
+    }
+}
 
 template <BlendMode B, bool Textured, bool Uniform, bool Tint>
-void TriSpan(Rgba8* d, int n, TriRow& r) {
-    if constexpr (B == BlendMode::Alpha && Textured && Uniform) {
-        // The texels a chunk at a time, then the chunk blended four pixels at a time.
+void TriSpan(Rgba8* d, int n, const TriRow& r) {
+    if constexpr (Textured && Uniform) {
+        // The texels a chunk at a time, then the chunk blended as a rectangle's row is.
         constexpr int kChunk = 256;
         Rgba8 gathered[kChunk];
         for (int i = 0; i < n; i += kChunk) {
             const int m = std::min(kChunk, n - i);
-            for (int k = 0; k < m; ++k) {
-                const int tx = static_cast<int>(std::clamp(r.u, r.tx0, r.tx1));
-                const int ty = static_cast<int>(std::clamp(r.v, r.ty0, r.ty1));
-                gathered[k] = r.img->Row(ty)[tx];
-                r.u += r.dudx;
-                r.v += r.dvdx;
-            }
-            if constexpr (Tint)
-                BlendRowAlphaTinted(d + i, gathered, m, r.ca);
-            else
-                BlendRowAlpha(d + i, gathered, m);
+            GatherRow(gathered, i, m, r);
+            Span<B, Tint>(d + i, gathered, nullptr, m, r.ca);
         }
         return;
     }
     for (int i = 0; i < n; ++i) {
+        const float kf = static_cast<float>(i);
         Rgba8 s = r.ca;
         if constexpr (!Uniform) {
-            const float wc = 1.0f - r.wa - r.wb;
+            const float wa = r.wa + kf * r.dwa, wb = r.wb + kf * r.dwb, wc = 1.0f - wa - wb;
             auto mix = [&](uint8_t ca, uint8_t cb, uint8_t cc) {
-                const float m = ca * r.wa + cb * r.wb + cc * wc;
+                const float m = ca * wa + cb * wb + cc * wc;
                 return static_cast<uint8_t>(std::clamp(m + 0.5f, 0.0f, 255.0f));
             };
             s = {mix(r.ca.r, r.cb.r, r.cc.r), mix(r.ca.g, r.cb.g, r.cc.g),
                  mix(r.ca.b, r.cb.b, r.cc.b), mix(r.ca.a, r.cb.a, r.cc.a)};
-            r.wa += r.dwa;
-            r.wb += r.dwb;
         }
         if constexpr (Textured) {
-            const int tx = static_cast<int>(std::clamp(r.u, r.tx0, r.tx1));
-            const int ty = static_cast<int>(std::clamp(r.v, r.ty0, r.ty1));
+            const int tx = static_cast<int>(std::clamp(r.u + kf * r.dudx, r.tx0, r.tx1));
+            const int ty = static_cast<int>(std::clamp(r.v + kf * r.dvdx, r.ty0, r.ty1));
             const Rgba8 t = r.img->Row(ty)[tx];
             if constexpr (Tint)
                 s = Modulate(t, s);
             else
                 s = t;
-            r.u += r.dudx;
-            r.v += r.dvdx;
         }
         Put<B>(d[i], s);
     }
