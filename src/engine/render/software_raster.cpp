@@ -515,16 +515,17 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
     const bool tint = !(color == kWhite);
     if (smooth && !(std::fabs(du) == 1.0f && std::fabs(dv) == 1.0f)) {
-        // The whole rectangle resampled (and tinted) once and kept while it is drawn the same
-        // way: a HUD panel or button is the same size in the same place frame after frame.
+        // The whole rectangle resampled once and kept while it is drawn the same way: a HUD
+        // panel or button is the same size in the same place frame after frame. The tint is
+        // applied to the mixed texels either way, so it can wait for the copy.
         const float fullW = fx1 - fx0, fullH = fy1 - fy0;
         if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
             fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
             const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
-            const ScaledCopy probe{cacheKey, u0,      v0,      u1,    v1, x0 - fx0,
-                                   y0 - fy0, x1 - x0, y1 - y0, color, {}, 0};
+            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0,
+                                   {}, 0};
             if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
-                const SpanFn copy = PickSpan<false>(blend);
+                const SpanFn copy = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
                 const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
                 for (int y = iy0; y < iy1; ++y)
                     copy(Row(y) + ix0,
@@ -619,7 +620,7 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     auto same = [&](const ScaledCopy& c) {
         return c.key == probe.key && c.u0 == probe.u0 && c.v0 == probe.v0 && c.u1 == probe.u1 &&
                c.v1 == probe.v1 && c.ox == probe.ox && c.oy == probe.oy && c.w == probe.w &&
-               c.h == probe.h && c.tint == probe.tint;
+               c.h == probe.h;
     };
     ScaledCopy* slot = nullptr;
     for (ScaledCopy& c : scaled_) {
@@ -678,12 +679,11 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     slot->pixels = std::move(pixels);
     slot->used = frame_;
     const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
-    const bool tinted = !(probe.tint == kWhite);
     Resample(image,
-             tinted ? SpanLinear<BlendMode::Opaque, true> : SpanLinear<BlendMode::Opaque, false>,
+             SpanLinear<BlendMode::Opaque, false>,
              fx0, fy0, probe.u0, probe.v0, (probe.u1 - probe.u0) / probe.w,
              (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1, ty0, ty1, slot->pixels.data(),
-             w, probe.tint);
+             w, kWhite);
     return slot;
 }
 

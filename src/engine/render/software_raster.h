@@ -41,8 +41,8 @@ class SoftwareRaster {
                   float u1, float v1, Rgba8 color, BlendMode blend, bool smooth = false,
                   uint64_t cacheKey = 0);
     // `cacheKey` (non-zero: the texture's identity and version) lets a smoothly scaled
-    // rectangle drawn the same way (size, sub-pixel place, tint) in two frames running be
-    // resampled once and copied from then on; copies unused for a frame make room for new ones
+    // rectangle drawn the same way (size, sub-pixel place) in two frames running be resampled
+    // once and copied from then on, tinted as it is copied (a pulsing glow stays one copy); copies unused for a frame make room for new ones
     // (8 MB at most).
     void NewFrame() { ++frame_; }
 
@@ -65,7 +65,6 @@ class SoftwareRaster {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texels
         float ox = 0, oy = 0;                  // corner relative to the first covered pixel
         float w = 0, h = 0;                    // size in pixels
-        Rgba8 tint;                            // already applied
         std::vector<Rgba8> pixels;             // the covered pixels, resampled
         uint64_t used = 0;                     // frame of the last use
     };
