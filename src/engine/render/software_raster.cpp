@@ -177,64 +177,52 @@ void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
 }
 #endif
 
+// Whether every one of n pixels is opaque.
+bool AllOpaque(const Rgba8* p, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 16 <= n; i += 16) {
+        __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)));
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)));
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 12)));
+        const __m128i a = _mm_and_si128(all, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) != 0xFFFF) return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i].a != 255) return false;
+    return true;
+}
+
 // Only the alpha channel changes when the tint is white with some transparency (fades).
 inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
     s.a = static_cast<uint8_t>(Div255(s.a * a));
     return s;
 }
 
-// One row of a rectangle: target pixels d[0..n), texels src[cols[i]] (or src[i] when cols is
-// null: an unscaled, unmirrored copy).
-// Hands `row` runs of source texels side by side: the row itself when unscaled (cols null),
-// else the texels cols names gathered a chunk at a time (scaled or mirrored).
-template <class RowFn>
-void Gathered(Rgba8* d, const Rgba8* src, const int* cols, int n, RowFn row) {
-    if (!cols) {
-        row(d, src, n);
-        return;
-    }
-    constexpr int kChunk = 256;
-    Rgba8 gathered[kChunk];
-    for (int i = 0; i < n; i += kChunk) {
-        const int m = std::min(kChunk, n - i);
-        for (int k = 0; k < m; ++k) gathered[k] = src[cols[i + k]];
-        row(d + i, gathered, m);
-    }
-}
-
+// One row: source pixels src[0..n) (texels, gathered by the caller when scaled or mirrored)
+// times `tint` when Tint, blended over d[0..n).
 template <BlendMode B, bool Tint>
-void Span(Rgba8* d, const Rgba8* src, const int* cols, int n, Rgba8 tint) {
-    const bool alphaOnly = tint.r == 255 && tint.g == 255 && tint.b == 255;
+void Span(Rgba8* d, const Rgba8* src, int n, Rgba8 tint) {
     if constexpr (B == BlendMode::Alpha) {
-        Gathered(d, src, cols, n, [&](Rgba8* dd, const Rgba8* ss, int m) {
-            if constexpr (Tint)
-                BlendRowAlphaTinted(dd, ss, m, tint);
-            else
-                BlendRowAlpha(dd, ss, m);
-        });
-        return;
-    }
-    if constexpr (B == BlendMode::Additive) {
-        Gathered(d, src, cols, n, [&](Rgba8* dd, const Rgba8* ss, int m) {
-            if constexpr (Tint)
-                BlendRowAddTinted(dd, ss, m, tint);
-            else
-                BlendRowAdd(dd, ss, m);
-        });
-        return;
-    }
-    if (cols) {
+        if constexpr (Tint)
+            BlendRowAlphaTinted(d, src, n, tint);
+        else
+            BlendRowAlpha(d, src, n);
+    } else if constexpr (B == BlendMode::Additive) {
+        if constexpr (Tint)
+            BlendRowAddTinted(d, src, n, tint);
+        else
+            BlendRowAdd(d, src, n);
+    } else {
+        const bool alphaOnly = tint.r == 255 && tint.g == 255 && tint.b == 255;
         for (int i = 0; i < n; ++i) {
-            Rgba8 s = src[cols[i]];
+            Rgba8 s = src[i];
             if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
             Put<B>(d[i], s);
         }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        Rgba8 s = src[i];
-        if constexpr (Tint) s = alphaOnly ? ModulateAlpha(s, tint.a) : Modulate(s, tint);
-        Put<B>(d[i], s);
     }
 }
 
@@ -304,7 +292,7 @@ void FillSpan(Rgba8* d, int n, Rgba8 c) {
     }
 }
 
-using SpanFn = void (*)(Rgba8*, const Rgba8*, const int*, int, Rgba8);
+using SpanFn = void (*)(Rgba8*, const Rgba8*, int, Rgba8);
 using FillFn = void (*)(Rgba8*, int, Rgba8);
 
 template <bool Tint>
@@ -388,7 +376,7 @@ void TriSpan(Rgba8* d, int n, const TriRow& r) {
         for (int i = 0; i < n; i += kChunk) {
             const int m = std::min(kChunk, n - i);
             GatherRow(gathered, i, m, r);
-            Span<B, Tint>(d + i, gathered, nullptr, m, r.ca);
+            Span<B, Tint>(d + i, gathered, m, r.ca);
         }
         return;
     }
@@ -459,6 +447,8 @@ void SoftwareRaster::SetTarget(Rgba8* pixels, int width, int height, int pitch) 
         steps_.resize(static_cast<size_t>(width_));
         weights_.resize(static_cast<size_t>(width_));
     }
+    if (rowTexels_.size() < static_cast<size_t>(width_))
+        rowTexels_.resize(static_cast<size_t>(width_));
 }
 
 void SoftwareRaster::SetClip(const RectInt& r) {
@@ -522,15 +512,14 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
             fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
             const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
-            const ScaledCopy probe{cacheKey, u0, v0, u1, v1, x0 - fx0, y0 - fy0, x1 - x0, y1 - y0,
-                                   {}, 0};
+            const ScaledCopy probe{cacheKey, u0,      v0,      u1, v1, x0 - fx0,
+                                   y0 - fy0, x1 - x0, y1 - y0, {}, 0};
             if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
                 const SpanFn copy = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
                 const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
                 for (int y = iy0; y < iy1; ++y)
                     copy(Row(y) + ix0,
-                         c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx, nullptr, n,
-                         color);
+                         c->pixels.data() + static_cast<size_t>(y - iy0 + sy) * w + sx, n, color);
                 return;
             }
         }
@@ -547,10 +536,17 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         if (i > 0 && cols[i] != cols[i - 1] + 1) contiguous = false;
     }
     const SpanFn span = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
+    // Columns are monotonic; when no texel is skipped (not minified) the row's texels are
+    // exactly the run between the first and the last column.
+    const int firstCol = std::min(cols[0], cols[n - 1]);
+    const int texels = std::max(cols[0], cols[n - 1]) - firstCol + 1;
+    const bool everyTexel = std::fabs(du) <= 1.0f;
     // A magnified picture repeats texel rows; where a row covers what is below it (opaque
     // texels, or the opaque blend), the next target row showing the same texels is a copy.
+    // Otherwise the texels gathered for a row serve the rows repeating it.
     const bool mayRepeat = std::fabs(dv) < 1.0f && (blend == BlendMode::Opaque ||
                                                     (blend == BlendMode::Alpha && color.a == 255));
+    Rgba8* gathered = rowTexels_.data();
     int lastTy = -1;
     bool lastCovers = false;
     for (int y = iy0; y < iy1; ++y) {
@@ -562,18 +558,19 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
             continue;
         }
         const Rgba8* src = image->Row(ty);
-        if (contiguous)
-            span(out, src + cols[0], nullptr, n, color);
-        else
-            span(out, src, cols, n, color);
-        lastTy = ty;
-        lastCovers = false;
-        if (mayRepeat) {
-            lastCovers = true;
-            if (blend == BlendMode::Alpha)
-                for (int i = 0; i < n && lastCovers; ++i)
-                    lastCovers = src[contiguous ? cols[0] + i : cols[i]].a == 255;
+        if (contiguous) {
+            span(out, src + cols[0], n, color);
+        } else {
+            if (ty != lastTy)
+                for (int i = 0; i < n; ++i) gathered[i] = src[cols[i]];
+            span(out, gathered, n, color);
         }
+        if (ty != lastTy && mayRepeat) {
+            lastCovers = blend == BlendMode::Opaque ||
+                         (everyTexel ? AllOpaque(src + firstCol, texels)
+                                     : AllOpaque(contiguous ? src + cols[0] : gathered, n));
+        }
+        lastTy = ty;
     }
 }
 
@@ -679,11 +676,9 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     slot->pixels = std::move(pixels);
     slot->used = frame_;
     const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
-    Resample(image,
-             SpanLinear<BlendMode::Opaque, false>,
-             fx0, fy0, probe.u0, probe.v0, (probe.u1 - probe.u0) / probe.w,
-             (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1, ty0, ty1, slot->pixels.data(),
-             w, kWhite);
+    Resample(image, SpanLinear<BlendMode::Opaque, false>, fx0, fy0, probe.u0, probe.v0,
+             (probe.u1 - probe.u0) / probe.w, (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1,
+             ty0, ty1, slot->pixels.data(), w, kWhite);
     return slot;
 }
 

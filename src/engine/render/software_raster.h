@@ -42,8 +42,8 @@ class SoftwareRaster {
                   uint64_t cacheKey = 0);
     // `cacheKey` (non-zero: the texture's identity and version) lets a smoothly scaled
     // rectangle drawn the same way (size, sub-pixel place) in two frames running be resampled
-    // once and copied from then on, tinted as it is copied (a pulsing glow stays one copy); copies unused for a frame make room for new ones
-    // (8 MB at most).
+    // once and copied from then on, tinted as it is copied (a pulsing glow stays one copy); copies
+    // unused for a frame make room for new ones (8 MB at most).
     void NewFrame() { ++frame_; }
 
     struct Vertex {
@@ -87,9 +87,10 @@ class SoftwareRaster {
     int height_ = 0;
     int pitch_ = 0;
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
-    std::vector<int> columns_;  // texel column of each target column of the rectangle
-    std::vector<int> steps_;    // smooth scaling: 0 or 1 to the second column
-    std::vector<int> weights_;  // smooth scaling: weight of the second column, 0..256
+    std::vector<int> columns_;      // texel column of each target column of the rectangle
+    std::vector<int> steps_;        // smooth scaling: 0 or 1 to the second column
+    std::vector<int> weights_;      // smooth scaling: weight of the second column, 0..256
+    std::vector<Rgba8> rowTexels_;  // a scaled or mirrored row's texels, gathered once
     int64_t pixels_ = 0;
     std::vector<ScaledCopy> scaled_;
     std::vector<ScaledCopy> seen_;  // requests without pixels: made into copies when repeated
