@@ -7,6 +7,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Eight pixels at a time where the processor has AVX2 (chosen when the program starts; the
+// build itself targets any x86-64). The numbers are the same as four at a time.
+#define AURADUEL_AVX2 1
+#define AURADUEL_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace engine {
 
@@ -120,12 +127,93 @@ void BlendRowAlphaSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], Tint ? Modulate(src[i], tint) : src[i]);
 }
 
+#if defined(AURADUEL_AVX2)
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+AURADUEL_TARGET_AVX2 inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha (16-bit lanes, four channels a pixel) in all four of its channels.
+AURADUEL_TARGET_AVX2 inline __m256i SpreadAlpha16(__m256i s16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Source over target for pixels widened to 16-bit lanes: (s × a + d × (255 − a)) / 255, the
+// alpha channel's source term a × 255.
+AURADUEL_TARGET_AVX2 inline __m256i OverHalf16(__m256i s16, __m256i d16) {
+    const __m256i rgbMask = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    const __m256i alpha255 = _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull));
+    const __m256i al = SpreadAlpha16(s16);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), al);
+    const __m256i sv = _mm256_or_si256(_mm256_and_si256(s16, rgbMask), alpha255);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sv, al), _mm256_mullo_epi16(d16, ia)));
+}
+
+// Colour × alpha for pixels widened to 16-bit lanes, the alpha channel zero.
+AURADUEL_TARGET_AVX2 inline __m256i GlowHalf16(__m256i s16) {
+    const __m256i rgbMask = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    return Div255x16(_mm256_mullo_epi16(_mm256_and_si256(s16, rgbMask), SpreadAlpha16(s16)));
+}
+
+// BlendRowAlphaSimd eight pixels at a time; what is left over goes four at a time.
+template <bool Tint>
+AURADUEL_TARGET_AVX2 void BlendRowAlphaAvx2(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i t16 =
+        _mm256_set1_epi64x(static_cast<long long>(uint64_t{tint.r} | uint64_t{tint.g} << 16 |
+                                                  uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (Tint) {
+            slo = Div255x16(_mm256_mullo_epi16(slo, t16));
+            shi = Div255x16(_mm256_mullo_epi16(shi, t16));
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i lo = OverHalf16(slo, _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = OverHalf16(shi, _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    // Clean upper halves, or every later SSE instruction waits on them.
+    _mm256_zeroupper();
+    BlendRowAlphaSimd<Tint>(dst + i, src + i, n - i, tint);
+}
+
+void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
+    if (kHasAvx2)
+        BlendRowAlphaAvx2<false>(dst, src, n, {});
+    else
+        BlendRowAlphaSimd<false>(dst, src, n, {});
+}
+void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    if (kHasAvx2)
+        BlendRowAlphaAvx2<true>(dst, src, n, tint);
+    else
+        BlendRowAlphaSimd<true>(dst, src, n, tint);
+}
+#else
 void BlendRowAlpha(Rgba8* dst, const Rgba8* src, int n) {
     BlendRowAlphaSimd<false>(dst, src, n, {});
 }
 void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     BlendRowAlphaSimd<true>(dst, src, n, tint);
 }
+#endif
 
 // Additive: colour × alpha (times `tint` when Tint) added with saturation, the target's alpha
 // kept; as Modulate and Put<Additive>.
@@ -156,12 +244,51 @@ void BlendRowAddSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     for (; i < n; ++i) Put<BlendMode::Additive>(dst[i], Tint ? Modulate(src[i], tint) : src[i]);
 }
 
+#if defined(AURADUEL_AVX2)
+template <bool Tint>
+AURADUEL_TARGET_AVX2 void BlendRowAddAvx2(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t16 =
+        _mm256_set1_epi64x(static_cast<long long>(uint64_t{tint.r} | uint64_t{tint.g} << 16 |
+                                                  uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero)) == -1)
+            continue;
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (Tint) {
+            slo = Div255x16(_mm256_mullo_epi16(slo, t16));
+            shi = Div255x16(_mm256_mullo_epi16(shi, t16));
+        }
+        const __m256i add = _mm256_packus_epi16(GlowHalf16(slo), GlowHalf16(shi));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(d, add));
+    }
+    _mm256_zeroupper();
+    BlendRowAddSimd<Tint>(dst + i, src + i, n - i, tint);
+}
+
+void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
+    if (kHasAvx2)
+        BlendRowAddAvx2<false>(dst, src, n, {});
+    else
+        BlendRowAddSimd<false>(dst, src, n, {});
+}
+void BlendRowAddTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
+    if (kHasAvx2)
+        BlendRowAddAvx2<true>(dst, src, n, tint);
+    else
+        BlendRowAddSimd<true>(dst, src, n, tint);
+}
+#else
 void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
     BlendRowAddSimd<false>(dst, src, n, {});
 }
 void BlendRowAddTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
     BlendRowAddSimd<true>(dst, src, n, tint);
 }
+#endif
 #else
 void BlendRowAdd(Rgba8* dst, const Rgba8* src, int n) {
     for (int i = 0; i < n; ++i) Put<BlendMode::Additive>(dst[i], src[i]);
