@@ -1,7 +1,7 @@
 // The software path's rasteriser: the blend equations (the same numbers whether a pixel goes
-// through the four-at-a-time path or alone), which pixels a rectangle or triangle owns, texel
-// sampling (mirroring, no bleeding from atlas neighbours, clipping), and the scaled copies it
-// keeps (a repeated smooth rectangle looks the same as one drawn afresh).
+// through the eight- or four-at-a-time paths or alone, tinted or not), which pixels a rectangle or
+// triangle owns, texel sampling (mirroring, no bleeding from atlas neighbours, clipping), and the
+// scaled copies it keeps (a repeated smooth rectangle looks the same as one drawn afresh).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,37 +49,52 @@ Rgba8 Expected(BlendMode mode, Rgba8 d, Rgba8 s) {
     return out;
 }
 
-TEST(SoftwareRaster, BlendsLikeTheSdlRendererAloneAndFourAtATime) {
+TEST(SoftwareRaster, BlendsLikeTheSdlRendererAloneAndManyAtATime) {
     std::mt19937 rng(7);
     auto byte = [&] { return static_cast<uint8_t>(rng() % 256); };
+    const Rgba8 tints[] = {{255, 255, 255, 255}, {255, 128, 0, 128}, {255, 255, 255, 77}};
     for (BlendMode mode :
          {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::Opaque}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        // 37 texels: groups of four and a tail; alpha 0 and 255 among them.
-        Image src(37, 1);
-        Image below(37, 1);
-        for (int x = 0; x < 37; ++x) {
-            const uint8_t a = x % 9 == 0 ? 0 : x % 9 == 1 ? 255 : byte();
-            src.SetPixel(x, 0, {byte(), byte(), byte(), a});
-            below.SetPixel(x, 0, {byte(), byte(), byte(), byte()});
-        }
-        Target wide(37, 1), single(37, 1);
-        std::copy(below.data(), below.data() + 37, wide.image.data());
-        std::copy(below.data(), below.data() + 37, single.image.data());
-        wide.raster.DrawRect(&src, 0, 0, 37, 1, 0, 0, 37, 1, {255, 255, 255, 255}, mode);
-        for (int x = 0; x < 37; ++x) {
-            const float fx = static_cast<float>(x);
-            single.raster.DrawRect(&src, fx, 0, fx + 1, 1, fx, 0, fx + 1, 1, {255, 255, 255, 255},
-                                   mode);
-        }
-        for (int x = 0; x < 37; ++x) {
-            const Rgba8 want = Expected(mode, below.GetPixel(x, 0), src.GetPixel(x, 0));
-            const Rgba8 got = wide.image.GetPixel(x, 0);
-            EXPECT_EQ(got, single.image.GetPixel(x, 0)) << "x " << x;
-            EXPECT_NEAR(got.r, want.r, 1) << "x " << x;
-            EXPECT_NEAR(got.g, want.g, 1) << "x " << x;
-            EXPECT_NEAR(got.b, want.b, 1) << "x " << x;
-            EXPECT_NEAR(got.a, want.a, 1) << "x " << x;
+        for (const Rgba8 tint : tints) {
+            SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << " tint "
+                                              << int{tint.g} << "," << int{tint.a});
+            // 45 texels: groups of eight and of four and a tail; alpha 0 and 255 among them,
+            // and whole groups of each (skipped and copied).
+            constexpr int kN = 45;
+            Image src(kN, 1);
+            Image below(kN, 1);
+            for (int x = 0; x < kN; ++x) {
+                const uint8_t a = x < 8        ? 0
+                                  : x < 16     ? 255
+                                  : x % 9 == 0 ? 0
+                                  : x % 9 == 1 ? 255
+                                               : byte();
+                src.SetPixel(x, 0, {byte(), byte(), byte(), a});
+                below.SetPixel(x, 0, {byte(), byte(), byte(), byte()});
+            }
+            Target wide(kN, 1), single(kN, 1);
+            std::copy(below.data(), below.data() + kN, wide.image.data());
+            std::copy(below.data(), below.data() + kN, single.image.data());
+            wide.raster.DrawRect(&src, 0, 0, kN, 1, 0, 0, kN, 1, tint, mode);
+            for (int x = 0; x < kN; ++x) {
+                const float fx = static_cast<float>(x);
+                single.raster.DrawRect(&src, fx, 0, fx + 1, 1, fx, 0, fx + 1, 1, tint, mode);
+            }
+            for (int x = 0; x < kN; ++x) {
+                const Rgba8 t = src.GetPixel(x, 0);
+                auto mod = [](uint8_t a, uint8_t b) {
+                    return static_cast<uint8_t>(Rounded(a * b / 255.0));
+                };
+                const Rgba8 tinted{mod(t.r, tint.r), mod(t.g, tint.g), mod(t.b, tint.b),
+                                   mod(t.a, tint.a)};
+                const Rgba8 want = Expected(mode, below.GetPixel(x, 0), tinted);
+                const Rgba8 got = wide.image.GetPixel(x, 0);
+                EXPECT_EQ(got, single.image.GetPixel(x, 0)) << "x " << x;
+                EXPECT_NEAR(got.r, want.r, 1) << "x " << x;
+                EXPECT_NEAR(got.g, want.g, 1) << "x " << x;
+                EXPECT_NEAR(got.b, want.b, 1) << "x " << x;
+                EXPECT_NEAR(got.a, want.a, 1) << "x " << x;
+            }
         }
     }
 }
