@@ -304,6 +304,18 @@ void BlendRowAlphaTinted(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
 }
 #endif
 
+// Asks for n pixels to be brought into the cache.
+inline void Prefetch(const Rgba8* p, int n) {
+#if defined(__SSE2__)
+    const char* c = reinterpret_cast<const char*>(p);
+    const char* end = reinterpret_cast<const char*>(p + n);
+    for (; c < end; c += 64) _mm_prefetch(c, _MM_HINT_T0);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
 // Whether every one of n pixels is opaque.
 bool AllOpaque(const Rgba8* p, int n) {
     int i = 0;
@@ -685,6 +697,12 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
             continue;
         }
         const Rgba8* src = image->Row(ty);
+        if (ty != lastTy && everyTexel) {
+            // The texel row after this one is the next to be read: ask for it now, so it is on
+            // its way from memory while this row is blended.
+            const int next = dv >= 0 ? std::min(ty + 1, ty1) : std::max(ty - 1, ty0);
+            if (next != ty) Prefetch(image->Row(next) + firstCol, texels);
+        }
         if (contiguous) {
             span(out, src + cols[0], n, color);
         } else {
