@@ -335,6 +335,20 @@ bool AllOpaque(const Rgba8* p, int n) {
     return true;
 }
 
+#if defined(AURADUEL_AVX2)
+// A magnified or mirrored row four pixels at a time: four target pixels show at most four
+// neighbouring texels, so each group is one 16-byte load at `first[g]` and one byte shuffle
+// (`picks[g]`); the plan is the same for every row of a rectangle.
+AURADUEL_TARGET_AVX2 void ExpandRow(Rgba8* out, const Rgba8* src, const int* first,
+                                    const std::array<uint8_t, 16>* picks, int groups) {
+    for (int g = 0; g < groups; ++g) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first[g]));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picks[g].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_shuffle_epi8(t, p));
+    }
+}
+#endif
+
 // Only the alpha channel changes when the tint is white with some transparency (fades).
 inline Rgba8 ModulateAlpha(Rgba8 s, uint32_t a) {
     s.a = static_cast<uint8_t>(Div255(s.a * a));
@@ -588,6 +602,11 @@ void SoftwareRaster::SetTarget(Rgba8* pixels, int width, int height, int pitch) 
     }
     if (rowTexels_.size() < static_cast<size_t>(width_))
         rowTexels_.resize(static_cast<size_t>(width_));
+    const size_t groups = static_cast<size_t>(width_) / 4 + 1;
+    if (groupFirst_.size() < groups) {
+        groupFirst_.resize(groups);
+        groupPicks_.resize(groups);
+    }
 }
 
 void SoftwareRaster::SetClip(const RectInt& r) {
@@ -685,6 +704,29 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     // Otherwise the texels gathered for a row serve the rows repeating it.
     const bool mayRepeat = std::fabs(dv) < 1.0f && (blend == BlendMode::Opaque ||
                                                     (blend == BlendMode::Alpha && color.a == 255));
+    // With AVX2 (and so byte shuffles), a row that skips no texel is expanded four pixels at a
+    // time from a plan made once for the rectangle; each group's load stays inside the row.
+    int groups = 0;
+#if defined(AURADUEL_AVX2)
+    if (kHasAvx2 && !contiguous && everyTexel && image->width() >= 4) {
+        groups = n / 4;
+        int* first = groupFirst_.data();
+        for (int g = 0; g < groups; ++g) {
+            const int* c = cols + 4 * g;
+            const int lo = std::min({c[0], c[1], c[2], c[3], image->width() - 4});
+            if (std::max({c[0], c[1], c[2], c[3]}) - lo > 3) {  // rounding spread a group wider
+                groups = 0;
+                break;
+            }
+            first[g] = lo;
+            std::array<uint8_t, 16>& pick = groupPicks_[static_cast<size_t>(g)];
+            for (int t = 0; t < 4; ++t)
+                for (int b = 0; b < 4; ++b)
+                    pick[static_cast<size_t>(4 * t + b)] =
+                        static_cast<uint8_t>(4 * (c[t] - lo) + b);
+        }
+    }
+#endif
     Rgba8* gathered = rowTexels_.data();
     int lastTy = -1;
     bool lastCovers = false;
@@ -706,8 +748,16 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
         if (contiguous) {
             span(out, src + cols[0], n, color);
         } else {
-            if (ty != lastTy)
-                for (int i = 0; i < n; ++i) gathered[i] = src[cols[i]];
+            if (ty != lastTy) {
+                int i = 0;
+#if defined(AURADUEL_AVX2)
+                if (groups > 0) {
+                    ExpandRow(gathered, src, groupFirst_.data(), groupPicks_.data(), groups);
+                    i = 4 * groups;
+                }
+#endif
+                for (; i < n; ++i) gathered[i] = src[cols[i]];
+            }
             span(out, gathered, n, color);
         }
         if (ty != lastTy && mayRepeat) {

@@ -12,6 +12,7 @@
 // Sampling is nearest at pixel centres; a pixel belongs to a shape when its centre lies inside
 // (left and top edges inclusive), so quads that share an edge neither overlap nor leave a gap.
 // Game thread only; no allocation once the scratch rows have grown to the target's width.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +92,10 @@ class SoftwareRaster {
     std::vector<int> steps_;        // smooth scaling: 0 or 1 to the second column
     std::vector<int> weights_;      // smooth scaling: weight of the second column, 0..256
     std::vector<Rgba8> rowTexels_;  // a scaled or mirrored row's texels, gathered once
+    // A magnified row's plan, four pixels a group: the group's first texel and the bytes it
+    // picks from the sixteen there (one 16-byte shuffle control a group).
+    std::vector<int> groupFirst_;
+    std::vector<std::array<uint8_t, 16>> groupPicks_;
     int64_t pixels_ = 0;
     std::vector<ScaledCopy> scaled_;
     std::vector<ScaledCopy> seen_;  // requests without pixels: made into copies when repeated

@@ -4,6 +4,7 @@
 // scaled copies it keeps (a repeated smooth rectangle looks the same as one drawn afresh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -152,6 +153,41 @@ TEST(SoftwareRaster, SamplesMirrorScaleAndStayInsideTheirTexelRectangle) {
         for (size_t i = 0; i < c.reds.size(); ++i)
             EXPECT_EQ(t.image.GetPixel(static_cast<int>(i), 0).r, c.reds[i]) << "pixel " << i;
         for (int x = 0; x < 8; ++x) EXPECT_NE(t.image.GetPixel(x, 0).b, 255) << "bled at " << x;
+    }
+}
+
+TEST(SoftwareRaster, WideScaledRowsTakeTheTexelUnderEachPixelCentre) {
+    // Long rows (the fast paths work on groups of pixels) at magnifications, mirrored and not,
+    // from a texel rectangle that ends at the atlas's right edge or short of it.
+    std::mt19937 rng(3);
+    Image atlas(53, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 53; ++x)
+            atlas.SetPixel(x, y,
+                           {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                            static_cast<uint8_t>(x), 255});
+    struct Case {
+        float u0, u1;  // texels
+        float x0, x1;  // pixels
+    } cases[] = {
+        {0, 53, 0, 200},      {0, 53, 0.3f, 121.7f}, {9.5f, 41, 3.25f, 190}, {53, 0, 0, 200},
+        {41, 9.5f, 1.6f, 77}, {20, 53, 0, 33},       {53, 20, 0.5f, 33.5f},  {0, 53, 0, 53.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.u0 << ".." << c.u1 << " on " << c.x0 << ".." << c.x1);
+        Target t(200, 2, {0, 0, 0, 255});
+        // The atlas's last row: a read past its end is a read past the picture.
+        t.raster.DrawRect(&atlas, c.x0, 0, c.x1, 2, c.u0, 2, c.u1, 3, {255, 255, 255, 255},
+                          BlendMode::Opaque);
+        const float du = (c.u1 - c.u0) / (c.x1 - c.x0);
+        const int lo = static_cast<int>(std::floor(std::min(c.u0, c.u1)));
+        const int hi = static_cast<int>(std::ceil(std::max(c.u0, c.u1))) - 1;
+        for (int x = static_cast<int>(std::ceil(c.x0 - 0.5f)); x < std::ceil(c.x1 - 0.5f); ++x) {
+            const float u = c.u0 + (static_cast<float>(x) + 0.5f - c.x0) * du;
+            const int col = std::clamp(static_cast<int>(std::floor(u)), lo, hi);
+            ASSERT_EQ(t.image.GetPixel(x, 0), atlas.GetPixel(col, 2)) << "pixel " << x;
+        }
     }
 }
 
