@@ -665,15 +665,25 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     if (smooth && !(std::fabs(du) == 1.0f && std::fabs(dv) == 1.0f)) {
         // The whole rectangle resampled once and kept while it is drawn the same way: a HUD
         // panel or button is the same size in the same place frame after frame. The tint is
-        // applied to the mixed texels either way, so it can wait for the copy.
+        // applied to the mixed texels either way, so it may be in the copy or wait for it.
         const float fullW = fx1 - fx0, fullH = fy1 - fy0;
         if (cacheKey != 0 && fullW > 0 && fullH > 0 && fullW <= kMaxCachedSide &&
             fullH <= kMaxCachedSide && fullW * fullH <= kMaxCachedPixels) {
             const int w = static_cast<int>(fullW), h = static_cast<int>(fullH);
-            const ScaledCopy probe{cacheKey, u0,      v0,      u1, v1, x0 - fx0,
-                                   y0 - fy0, x1 - x0, y1 - y0, {}, 0};
-            if (const ScaledCopy* c = FindOrMakeScaled(probe, *image, w, h, tx0, tx1, ty0, ty1)) {
-                const SpanFn copy = tint ? PickSpan<true>(blend) : PickSpan<false>(blend);
+            ScaledCopy probe;
+            probe.key = cacheKey;
+            probe.u0 = u0;
+            probe.v0 = v0;
+            probe.u1 = u1;
+            probe.v1 = v1;
+            probe.ox = x0 - fx0;
+            probe.oy = y0 - fy0;
+            probe.w = x1 - x0;
+            probe.h = y1 - y0;
+            if (const ScaledCopy* c =
+                    FindOrMakeScaled(probe, color, *image, w, h, tx0, tx1, ty0, ty1)) {
+                const SpanFn copy =
+                    c->tint == color ? PickSpan<false>(blend) : PickSpan<true>(blend);
                 const int sx = ix0 - static_cast<int>(fx0), sy = iy0 - static_cast<int>(fy0);
                 for (int y = iy0; y < iy1; ++y)
                     copy(Row(y) + ix0,
@@ -805,10 +815,20 @@ void SoftwareRaster::Resample(const Image& image, LinearFn span, float x0, float
     }
 }
 
+void SoftwareRaster::ResampleCopy(ScaledCopy& copy, const Image& image, int w, int h, int tx0,
+                                  int tx1, int ty0, int ty1) {
+    const bool tinted = !(copy.tint == kWhite);
+    Resample(image,
+             tinted ? SpanLinear<BlendMode::Opaque, true> : SpanLinear<BlendMode::Opaque, false>,
+             copy.ox, copy.oy, copy.u0, copy.v0, (copy.u1 - copy.u0) / copy.w,
+             (copy.v1 - copy.v0) / copy.h, 0, 0, w, h, tx0, tx1, ty0, ty1, copy.pixels.data(), w,
+             copy.tint);
+}
+
 const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledCopy& probe,
-                                                                   const Image& image, int w, int h,
-                                                                   int tx0, int tx1, int ty0,
-                                                                   int ty1) {
+                                                                   Rgba8 tint, const Image& image,
+                                                                   int w, int h, int tx0, int tx1,
+                                                                   int ty0, int ty1) {
     auto same = [&](const ScaledCopy& c) {
         return c.key == probe.key && c.u0 == probe.u0 && c.v0 == probe.v0 && c.u1 == probe.u1 &&
                c.v1 == probe.v1 && c.ox == probe.ox && c.oy == probe.oy && c.w == probe.w &&
@@ -818,6 +838,11 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     for (ScaledCopy& c : scaled_) {
         if (same(c)) {
             c.used = frame_;
+            if (!(c.tint == tint) && !(c.tint == kWhite)) {
+                // The tint changes from frame to frame: keep the copy untinted from now on.
+                c.tint = kWhite;
+                ResampleCopy(c, image, w, h, tx0, tx1, ty0, ty1);
+            }
             return &c;
         }
     }
@@ -870,10 +895,8 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
     pixels.resize(static_cast<size_t>(w) * h);  // keeps the old capacity
     slot->pixels = std::move(pixels);
     slot->used = frame_;
-    const float fx0 = probe.ox, fy0 = probe.oy;  // corner relative to the first pixel
-    Resample(image, SpanLinear<BlendMode::Opaque, false>, fx0, fy0, probe.u0, probe.v0,
-             (probe.u1 - probe.u0) / probe.w, (probe.v1 - probe.v0) / probe.h, 0, 0, w, h, tx0, tx1,
-             ty0, ty1, slot->pixels.data(), w, kWhite);
+    slot->tint = tint;
+    ResampleCopy(*slot, image, w, h, tx0, tx1, ty0, ty1);
     return slot;
 }
 

@@ -43,7 +43,8 @@ class SoftwareRaster {
                   uint64_t cacheKey = 0);
     // `cacheKey` (non-zero: the texture's identity and version) lets a smoothly scaled
     // rectangle drawn the same way (size, sub-pixel place) in two frames running be resampled
-    // once and copied from then on, tinted as it is copied (a pulsing glow stays one copy); copies
+    // once and copied from then on: with its tint in the pixels while the tint holds, tinted as
+    // it is copied once the tint changes (a pulsing glow stays one copy); copies
     // unused for a frame make room for new ones (8 MB at most).
     void NewFrame() { ++frame_; }
 
@@ -66,6 +67,7 @@ class SoftwareRaster {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texels
         float ox = 0, oy = 0;                  // corner relative to the first covered pixel
         float w = 0, h = 0;                    // size in pixels
+        Rgba8 tint{255, 255, 255, 255};        // multiplied into the pixels already
         std::vector<Rgba8> pixels;             // the covered pixels, resampled
         uint64_t used = 0;                     // frame of the last use
     };
@@ -79,8 +81,10 @@ class SoftwareRaster {
     void Resample(const Image& image, LinearFn span, float x0, float y0, float u0, float v0,
                   float du, float dv, int px, int py, int n, int rows, int tx0, int tx1, int ty0,
                   int ty1, Rgba8* out, int outPitch, Rgba8 color);
-    const ScaledCopy* FindOrMakeScaled(const ScaledCopy& probe, const Image& image, int w, int h,
-                                       int tx0, int tx1, int ty0, int ty1);
+    const ScaledCopy* FindOrMakeScaled(const ScaledCopy& probe, Rgba8 tint, const Image& image,
+                                       int w, int h, int tx0, int tx1, int ty0, int ty1);
+    void ResampleCopy(ScaledCopy& copy, const Image& image, int w, int h, int tx0, int tx1, int ty0,
+                      int ty1);
     Rgba8* Row(int y) const { return pixels_ptr_ + static_cast<ptrdiff_t>(y) * pitch_; }
 
     Rgba8* pixels_ptr_ = nullptr;

@@ -272,6 +272,27 @@ TEST(SoftwareRaster, RepeatedSmoothRectanglesLookLikeFreshOnes) {
                                  BlendMode::Alpha, true, 77);
     }
     EXPECT_EQ(repeated.image, moved.image);
+
+    // A tint that holds, then pulses, then holds again (a glow): each frame looks as fresh.
+    const Rgba8 tints[] = {tint,
+                           tint,
+                           tint,
+                           {250, 200, 255, 90},
+                           {250, 200, 255, 140},
+                           {90, 255, 255, 255},
+                           {90, 255, 255, 255},
+                           tint};
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(::testing::Message() << "tint frame " << frame);
+        Target once(40, 30, {20, 30, 40, 255});
+        once.raster.DrawRect(&src, 3.25f, 2.5f, 33.25f, 24.5f, 0, 0, 4, 4, tints[frame],
+                             BlendMode::Alpha, true, 77);
+        repeated.raster.NewFrame();
+        repeated.image.Fill({20, 30, 40, 255});
+        repeated.raster.DrawRect(&src, 3.25f, 2.5f, 33.25f, 24.5f, 0, 0, 4, 4, tints[frame],
+                                 BlendMode::Alpha, true, 77);
+        EXPECT_EQ(repeated.image, once.image);
+    }
 }
 
 }  // namespace
