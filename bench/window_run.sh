@@ -29,12 +29,28 @@ run() {
             awk -F, '/BM_ClearPresentWindow/ { print $4 }') || true  # cpu_time, ms
         [ -n "$clear_ms" ] && break
     done
-    env $env_extra SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
-        xvfb-run -a -s "-screen 0 1280x720x24" \
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" \
-        "$game" --battle --demo --frames "$frames" --seed 5 --data-dir "$work/data" \
-        >"$work/out.txt" 2>"$work/err.txt" || {
-        echo "$label: the game failed"; cat "$work/out.txt" "$work/err.txt"; return 1; }
+    # The game under /usr/bin/time; a virtual display that would not start is tried again.
+    local ok=""
+    for attempt in 1 2 3; do
+        rm -rf "$work/time.txt" "$work/data"
+        if env $env_extra SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+            xvfb-run -a -s "-screen 0 1280x720x24" \
+            /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" \
+            "$game" --battle --demo --frames "$frames" --seed 5 --data-dir "$work/data" \
+            >"$work/out.txt" 2>"$work/err.txt"; then
+            # A display lost to another virtual display starting at once makes the game run
+            # headless: not a window run, so try again.
+            if grep -q "running headless\|playing the demo match headless" "$work/out.txt"; then
+                continue
+            fi
+            ok=1
+            break
+        fi
+        grep -q "Xvfb failed to start" "$work/err.txt" || break
+    done
+    if [ -z "$ok" ] || [ ! -s "$work/time.txt" ]; then
+        echo "$label: the game failed"; cat "$work/out.txt" "$work/err.txt"; return 1
+    fi
     local renderer
     renderer=$(grep -o '\[Render\] .*' "$work/err.txt" | head -1 | cut -c10-)
     read -r wall user sys rss <"$work/time.txt"
@@ -53,5 +69,7 @@ run() {
 }
 
 echo "== window battle under Xvfb ($frames frames, demo, seed 5)"
-run "default renderer" ""
-run "SDL_RENDER_DRIVER=software" "SDL_RENDER_DRIVER=software"
+status=0
+run "default renderer" "" || status=1
+run "SDL_RENDER_DRIVER=software" "SDL_RENDER_DRIVER=software" || status=1
+exit $status
