@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -128,7 +129,10 @@ void BlendRowAlphaSimd(Rgba8* dst, const Rgba8* src, int n, Rgba8 tint) {
 }
 
 #if defined(AURADUEL_AVX2)
+// AURADUEL_NO_AVX2 set (to anything) keeps the four-at-a-time paths, so they can be tested and
+// compared on a machine that has AVX2.
 const bool kHasAvx2 = [] {
+    if (std::getenv("AURADUEL_NO_AVX2")) return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
