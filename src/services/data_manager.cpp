@@ -89,6 +89,7 @@ engine::Routine DataManager::DoInitalize() {
 }
 
 void DataManager::LoadSaveGameData() {
+    damagedStored_.reset();
     CryptoPrefs::ReadResult read = CryptoPrefs::TryGetString(kSaveKey, "");
     if (!read.ok()) {
         StartNewAfterDamage(read.stored, ToString(read.status));
@@ -102,6 +103,7 @@ void DataManager::LoadSaveGameData() {
         }
         saveData = std::move(*parsed.data);
         saveData.UpdateVersion();
+        if (!parsed.problem.empty()) KeepPartlyDamaged(read.stored, parsed.problem);
         return;
     }
     // A new player: the record is first written when something changes.
@@ -109,14 +111,17 @@ void DataManager::LoadSaveGameData() {
     saveData.InitData();
 }
 
+std::optional<std::filesystem::path> DataManager::CopyAside(const std::string& stored) {
+    if (!Prefs().IsOpen()) return std::nullopt;
+    return engine::WriteAside(Prefs().Folder(), kSaveKey, ".txt", stored);
+}
+
 void DataManager::StartNewAfterDamage(const std::string& stored, const std::string& why) {
     saveData = GameSaveData();
     saveData.InitData();
     damagedStored_ = stored;
     std::string line = "[DataManager] the stored save record cannot be read (" + why + "); ";
-    if (std::optional<std::filesystem::path> copy =
-            Prefs().IsOpen() ? engine::WriteAside(Prefs().Folder(), kSaveKey, ".txt", stored)
-                             : std::nullopt) {
+    if (std::optional<std::filesystem::path> copy = CopyAside(stored)) {
         damagedStored_.reset();
         engine::Log::Error(line + "copy kept as " + copy->filename().string() +
                            "; starting a new record");
@@ -127,10 +132,24 @@ void DataManager::StartNewAfterDamage(const std::string& stored, const std::stri
     }
 }
 
+void DataManager::KeepPartlyDamaged(const std::string& stored, const std::string& why) {
+    damagedStored_ = stored;
+    std::string line = "[DataManager] the stored save record is partly damaged (" + why +
+                       ": they start from their new-player values); ";
+    if (std::optional<std::filesystem::path> copy = CopyAside(stored)) {
+        damagedStored_.reset();
+        engine::Log::Error(line + "copy of the whole record kept as " + copy->filename().string() +
+                           "; the other members are kept");
+    } else {
+        engine::Log::Error(line +
+                           "it could not be copied aside and is kept as it is until it can be; "
+                           "the other members are kept");
+    }
+}
+
 bool DataManager::KeepDamagedCopy() {
     if (!damagedStored_) return true;
-    if (!Prefs().IsOpen()) return false;
-    auto copy = engine::WriteAside(Prefs().Folder(), kSaveKey, ".txt", *damagedStored_);
+    auto copy = CopyAside(*damagedStored_);
     if (!copy) return false;
     damagedStored_.reset();
     engine::Log::Info("[DataManager] damaged save record copied aside as " +

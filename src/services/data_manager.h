@@ -3,6 +3,7 @@
 // marks it dirty and the next per-frame Update writes it, encrypted, under "SAVE_GAME_DATA". The
 // small settings live as plain integers beside it: "SoundOn", "MusicOn", "GAME_DIFF", and the
 // volumes of effects and music, "SoundVolume" and "MusicVolume" (0 to 100).
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,8 +59,10 @@ class DataManager : public SingletonMono<DataManager> {
     engine::Routine DoInitalize();
 
     // Reads the stored record, or starts a new one. A stored record that cannot be read is kept
-    // in a side file of the data folder ("SAVE_GAME_DATA.damaged-<n>.txt") before a new record
-    // takes its place; it is not overwritten until that copy exists.
+    // in a side file of the data folder ("SAVE_GAME_DATA.damaged-<n>.txt", one per distinct
+    // damaged text) before a new record takes its place; a record with members of the wrong type
+    // keeps its other members, and the side file keeps the whole original. The stored entry is
+    // not overwritten until that copy exists.
     void LoadSaveGameData();
     // Stores the record and flushes the stored preferences.
     void SaveGameData();
@@ -85,7 +88,9 @@ class DataManager : public SingletonMono<DataManager> {
     void Update() override;
 
   private:
+    std::optional<std::filesystem::path> CopyAside(const std::string& stored);
     void StartNewAfterDamage(const std::string& stored, const std::string& why);
+    void KeepPartlyDamaged(const std::string& stored, const std::string& why);
     bool KeepDamagedCopy();
 
     // A damaged stored record that still waits for its side copy; while set, the stored entry is

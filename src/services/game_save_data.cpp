@@ -26,7 +26,7 @@ bool ReadInt(const Json& value, int& out) {
 }
 
 // Reads member `name` into `out` when it is present and not null. False when present with the
-// wrong type.
+// wrong type (`out` is then left as it was).
 template <typename Reader>
 bool Member(const Json& object, const char* name, Reader&& read) {
     auto it = object.find(name);
@@ -34,30 +34,36 @@ bool Member(const Json& object, const char* name, Reader&& read) {
     return read(*it);
 }
 
+// The integers of a list; items of another type are dropped (false then), the others kept.
 bool ReadIntList(const Json& value, std::vector<int>& out) {
     if (!value.is_array()) return false;
     std::vector<int> list;
     list.reserve(value.size());
+    bool whole = true;
     for (const Json& item : value) {
         int n = 0;
-        if (!ReadInt(item, n)) return false;
-        list.push_back(n);
+        if (ReadInt(item, n)) {
+            list.push_back(n);
+        } else {
+            whole = false;
+        }
     }
     out = std::move(list);
-    return true;
+    return whole;
 }
 
+// The boss record member by member; a member of the wrong type keeps its construction value
+// (false then).
 bool ReadBoss(const Json& value, BossData& out) {
     if (!value.is_object()) return false;
     BossData boss;
     auto intMember = [](int& field) {
         return [&field](const Json& v) { return ReadInt(v, field); };
     };
-    if (!Member(value, "bossID", intMember(boss.bossID)) ||
-        !Member(value, "bossDamaged", intMember(boss.bossDamaged)))
-        return false;
+    const bool idOk = Member(value, "bossID", intMember(boss.bossID));
+    const bool damageOk = Member(value, "bossDamaged", intMember(boss.bossDamaged));
     out = boss;
-    return true;
+    return idOk && damageOk;
 }
 
 }  // namespace
@@ -114,6 +120,10 @@ SaveParseResult GameSaveData::FromJson(const std::string& text) {
         return result;
     }
     GameSaveData data;
+    std::vector<std::string> damaged;
+    auto check = [&](bool ok, const char* name) {
+        if (!ok) damaged.push_back(std::string("\"") + name + "\"");
+    };
     auto intMember = [](int& field) {
         return [&field](const Json& v) { return ReadInt(v, field); };
     };
@@ -131,28 +141,26 @@ SaveParseResult GameSaveData::FromJson(const std::string& text) {
         {"totalLoginDay", &data.totalLoginDay},
         {"lastLoginDate", &data.lastLoginDate},
     };
-    for (const IntField& f : ints) {
-        if (!Member(doc, f.name, intMember(*f.field))) {
-            result.problem = std::string("member \"") + f.name + "\" is not an integer";
-            return result;
+    for (const IntField& f : ints) check(Member(doc, f.name, intMember(*f.field)), f.name);
+    check(Member(doc, "unlockCharacter",
+                 [&](const Json& v) { return ReadIntList(v, data.unlockCharacter); }),
+          "unlockCharacter");
+    check(Member(doc, "bossData", [&](const Json& v) { return ReadBoss(v, data.bossData); }),
+          "bossData");
+    check(Member(doc, "lastLogin",
+                 [&](const Json& v) {
+                     if (!v.is_string()) return false;
+                     data.lastLogin = v.get<std::string>();
+                     return true;
+                 }),
+          "lastLogin");
+    if (!damaged.empty()) {
+        result.problem = damaged.size() == 1 ? "member " : "members ";
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            if (i > 0) result.problem += ", ";
+            result.problem += damaged[i];
         }
-    }
-    if (!Member(doc, "unlockCharacter",
-                [&](const Json& v) { return ReadIntList(v, data.unlockCharacter); })) {
-        result.problem = "member \"unlockCharacter\" is not a list of integers";
-        return result;
-    }
-    if (!Member(doc, "bossData", [&](const Json& v) { return ReadBoss(v, data.bossData); })) {
-        result.problem = "member \"bossData\" is not a boss record";
-        return result;
-    }
-    if (!Member(doc, "lastLogin", [&](const Json& v) {
-            if (!v.is_string()) return false;
-            data.lastLogin = v.get<std::string>();
-            return true;
-        })) {
-        result.problem = "member \"lastLogin\" is not a date";
-        return result;
+        result.problem += damaged.size() == 1 ? " has the wrong type" : " have the wrong type";
     }
     result.data = std::move(data);
     return result;

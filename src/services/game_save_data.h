@@ -52,14 +52,19 @@ class GameSaveData {
     std::string ToJson() const;
 
     // Members missing from the text, or null, keep the construction values; unknown members are
-    // ignored. Text that is not a JSON object, or a member of the wrong type, refuses the whole
-    // record: half of a damaged record is not the player's progress.
+    // ignored. Text that is not a JSON object is refused whole. A member of the wrong type keeps
+    // its construction value and the other members are read (a list keeps its integers, the
+    // boss record its sound member): one damaged value must not cost the player everything else.
     static SaveParseResult FromJson(const std::string& text);
 };
 
 struct SaveParseResult {
+    // None when the text is not a JSON object; otherwise the record, perhaps partly damaged.
     std::optional<GameSaveData> data;
-    std::string problem;  // why the text was refused; names a member, never its value
+    // Why the text was refused, or which members were damaged (`data` is then the rest of the
+    // record); empty for a sound record. Names members, never their values.
+    std::string problem;
+    bool Whole() const { return data.has_value() && problem.empty(); }
 };
 
 }  // namespace auraduel

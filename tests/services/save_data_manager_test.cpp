@@ -208,7 +208,6 @@ std::vector<DamagedCase> DamagedCases() {
         {"PartialBlock", engine::Base64Encode("fifteen bytes..")},
         {"OtherKey", engine::Base64Encode(*engine::Aes256CbcEncrypt(foreignKey, iv, plain))},
         {"NotJson", CryptoPrefs::Encode("player-name but this is no JSON")},
-        {"WrongMemberType", CryptoPrefs::Encode(R"({"cv":2,"money":"player-name"})")},
         {"Truncated", CryptoPrefs::Encode(R"({"cv":2,"unlockCharacter":[1,2,3],"money":12)")},
     };
 }
@@ -247,6 +246,54 @@ TEST_P(DataManagerDamaged, KeepsACopyLogsOneLineAndStartsANewRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataManagerDamaged, ::testing::ValuesIn(DamagedCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataManagerTest, PartlyDamagedRecordKeepsItsSoundMembersAndACopyOfTheWhole) {
+    const std::string damaged = CryptoPrefs::Encode(
+        R"({"cv":2,"unlockCharacter":[1,3,2],"money":"player-name","challengesID":4})");
+    prefs().SetString(kStoredKey, damaged);
+    ASSERT_TRUE(prefs().Save());
+
+    DataManager* dm = DataManager::I();
+    {
+        engine::LogCapture log;
+        dm->LoadSaveGameData();
+        EXPECT_EQ(Lines(log.text()), 1u) << log.text();
+        EXPECT_TRUE(log.Contains("\"money\"")) << log.text();
+        EXPECT_TRUE(log.Contains("SAVE_GAME_DATA.damaged-1.txt")) << log.text();
+        EXPECT_FALSE(log.Contains("player-name"));
+    }
+    EXPECT_EQ(dm->saveData.unlockCharacter, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(dm->saveData.challengesID, 4);
+    EXPECT_EQ(dm->saveData.money, 0);
+    EXPECT_EQ(engine::ReadWholeFile(folder.path() / "SAVE_GAME_DATA.damaged-1.txt"), damaged);
+    EXPECT_FALSE(dm->_dirty);
+
+    dm->AddMarl(200);
+    rt.Step();
+    GameSaveData saved = Reload();
+    EXPECT_EQ(saved.challengesID, 4);
+    EXPECT_EQ(saved.money, 200);
+    EXPECT_EQ(engine::ReadWholeFile(folder.path() / "SAVE_GAME_DATA.damaged-1.txt"), damaged);
+}
+
+// Every start (and every --dump-save) reads the same damaged record again until the player
+// changes something: it is kept once, not once per start.
+TEST_F(DataManagerTest, OneCopyPerDistinctDamagedRecord) {
+    DataManager* dm = DataManager::I();
+    for (const char* stored :
+         {"%%% first %%%", "%%% first %%%", "%%% second %%%", "%%% first %%%"}) {
+        prefs().SetString(kStoredKey, stored);
+        engine::LogCapture log;
+        dm->LoadSaveGameData();
+        EXPECT_EQ(Lines(log.text()), 1u) << log.text();
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"SAVE_GAME_DATA.damaged-1.txt",
+                                                        "SAVE_GAME_DATA.damaged-2.txt"}));
+    EXPECT_EQ(engine::ReadWholeFile(folder.path() / "SAVE_GAME_DATA.damaged-1.txt"),
+              "%%% first %%%");
+    EXPECT_EQ(engine::ReadWholeFile(folder.path() / "SAVE_GAME_DATA.damaged-2.txt"),
+              "%%% second %%%");
+}
 
 TEST_F(DataManagerTest, DamagedRecordIsNotOverwrittenWhileItsCopyCannotBeMade) {
     // A data folder path that is a file: nothing can be created in it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -56,30 +57,63 @@ TEST(GameSaveData, MissingAndNullMembersKeepConstructionValues) {
 }
 
 TEST(GameSaveData, RefusesTextsThatAreNotARecord) {
-    const char* cases[] = {
-        "",
-        "not json",
-        "{\"money\":1",
-        "[]",
-        "5",
-        "\"text\"",
-        R"({"money":"5"})",
-        R"({"money":1.5})",
-        R"({"money":3000000000})",
-        R"({"money":-3000000000})",
-        R"({"cv":true})",
-        R"({"unlockCharacter":[1,"x"]})",
-        R"({"unlockCharacter":{}})",
-        R"({"unlockCharacter":[1.0]})",
-        R"({"bossData":[]})",
-        R"({"bossData":{"bossID":"a"}})",
-        R"({"lastLogin":5})",
-    };
-    for (const char* text : cases) {
+    for (const char* text : {"", "not json", "{\"money\":1", "[]", "5", "\"text\""}) {
         auto parsed = GameSaveData::FromJson(text);
         EXPECT_FALSE(parsed.data) << text;
         EXPECT_FALSE(parsed.problem.empty()) << text;
     }
+}
+
+// One damaged member costs that member only: it starts from its construction value and every
+// other member is kept.
+TEST(GameSaveData, MembersOfTheWrongTypeKeepTheRest) {
+    const nlohmann::ordered_json base = {{"cv", 2},
+                                         {"unlockCharacter", {1, 5}},
+                                         {"money", 750},
+                                         {"bossData", {{"bossID", 2}, {"bossDamaged", 40}}}};
+    GameSaveData whole;
+    whole.codeVersion = 2;
+    whole.unlockCharacter = {1, 5};
+    whole.money = 750;
+    whole.bossData = {2, 40};
+    ASSERT_TRUE(GameSaveData::FromJson(base.dump()).Whole());
+
+    const struct {
+        const char* member;
+        nlohmann::ordered_json bad;
+        std::function<void(GameSaveData&)> expect;  // how the result differs from `whole`
+    } cases[] = {
+        {"money", "750", [](GameSaveData& d) { d.money = 0; }},
+        {"money", 1.5, [](GameSaveData& d) { d.money = 0; }},
+        {"money", 3000000000LL, [](GameSaveData& d) { d.money = 0; }},
+        {"money", -3000000000LL, [](GameSaveData& d) { d.money = 0; }},
+        {"cv", true, [](GameSaveData& d) { d.codeVersion = 0; }},
+        // A list keeps its integers, the boss record its sound member.
+        {"unlockCharacter", {1, "x", 5, 1.0}, [](GameSaveData&) {}},
+        {"unlockCharacter", nlohmann::ordered_json::object(),
+         [](GameSaveData& d) { d.unlockCharacter.clear(); }},
+        {"bossData",
+         {{"bossID", "a"}, {"bossDamaged", 40}},
+         [](GameSaveData& d) { d.bossData.bossID = 0; }},
+        {"bossData", nlohmann::ordered_json::array(), [](GameSaveData& d) { d.bossData = {}; }},
+        {"lastLogin", 5, [](GameSaveData&) {}},
+    };
+    for (const auto& c : cases) {
+        nlohmann::ordered_json doc = base;
+        doc[c.member] = c.bad;
+        SCOPED_TRACE(doc.dump());
+        auto parsed = GameSaveData::FromJson(doc.dump());
+        ASSERT_TRUE(parsed.data);
+        EXPECT_EQ(parsed.problem, "member \"" + std::string(c.member) + "\" has the wrong type");
+        GameSaveData expected = whole;
+        c.expect(expected);
+        EXPECT_EQ(*parsed.data, expected) << parsed.data->ToJson();
+    }
+
+    auto two = GameSaveData::FromJson(R"({"money":"x","challengesID":[],"totalWinMatch":3})");
+    ASSERT_TRUE(two.data);
+    EXPECT_EQ(two.problem, R"(members "money", "challengesID" have the wrong type)");
+    EXPECT_EQ(two.data->totalWinMatch, 3);
 }
 
 TEST(GameSaveData, IntegerLimitsAreKept) {

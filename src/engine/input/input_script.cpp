@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/input/input_layout.h"
 
@@ -282,18 +281,14 @@ InputScriptParseResult ParseInputScript(std::string_view text, const InputLayout
 
 InputScriptParseResult LoadInputScriptFile(const std::filesystem::path& path,
                                            const InputLayout* layout) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    FileRead read = ReadFileBounded(path);
+    if (!read.ok()) {
         InputScriptParseResult result;
-        result.errors.push_back({0, "cannot read the file"});
-        Log::Error("[Input] Script " + path.string() + ": cannot read the file");
+        result.errors.push_back({0, "the file " + read.why});
+        Log::Error("[Input] Script " + path.string() + ": the file " + read.why);
         return result;
     }
-    InputScriptParseResult result = ParseInputScript(content.str(), layout);
+    InputScriptParseResult result = ParseInputScript(read.bytes, layout);
     if (!result.Ok()) {
         Log::Error("[Input] Script " + path.string() + ": " + result.Summary() +
                    "; the bad lines are skipped");

@@ -1,5 +1,7 @@
 #include "engine/io/prefs.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -70,18 +72,27 @@ void Prefs::Open(const std::filesystem::path& folder) {
     Close();
     folder_ = folder;
     const std::filesystem::path file = folder / kFileName;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    std::optional<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        Log::Error("[Prefs] cannot read " + file.string() + "; starting with empty preferences");
-        damagedText_.reset();
+    const std::string_view ownFiles[] = {kFileName};
+    if (const size_t removed = RemoveStaleTemporaries(folder, ownFiles); removed > 0) {
+        Log::Info("[Prefs] removed " + std::to_string(removed) +
+                  " temporary file(s) left by an interrupted save in " + folder.string());
+    }
+    FileRead read = ReadFileBounded(file);
+    if (read.status == FileRead::Status::Missing) return;
+    if (!read.ok()) {
+        unreadable_ = true;
+        ReportSaveProblem("[Prefs] " + file.string() + " " + read.why +
+                              "; progress cannot be saved in this session and the file is left "
+                              "as it is",
+                          "Your progress cannot be saved: the file " + file.string() + " " +
+                              read.why + ". You can play on, but nothing you do now is kept.");
         return;
     }
-    Parsed parsed = Parse(*text);
+    std::string& text = read.bytes;
+    Parsed parsed = Parse(text);
     values_ = std::move(parsed.values);
     if (parsed.problem.empty()) return;
-    damagedText_ = std::move(*text);
+    damagedText_ = std::move(text);
     std::string what = parsed.problem + (values_.empty() ? "; starting with empty preferences"
                                                          : "; keeping the readable values");
     if (auto copy = WriteAside(folder_, kFileName, "", *damagedText_)) {
@@ -99,6 +110,22 @@ void Prefs::Close() {
     values_.clear();
     dirty_ = false;
     damagedText_.reset();
+    unreadable_ = false;
+    saveProblem_.clear();
+    saveProblemNoticed_ = false;
+}
+
+void Prefs::ReportSaveProblem(const std::string& logLine, std::string playerText) {
+    if (saveProblem_ == playerText) return;
+    Log::Error(logLine);
+    saveProblem_ = std::move(playerText);
+    saveProblemNoticed_ = false;
+}
+
+std::string Prefs::TakeSaveProblemNotice() {
+    if (saveProblem_.empty() || saveProblemNoticed_) return {};
+    saveProblemNoticed_ = true;
+    return saveProblem_;
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
@@ -164,15 +191,32 @@ bool Prefs::KeepDamagedCopy() {
 bool Prefs::Save() {
     if (!IsOpen()) return false;
     if (!dirty_) return true;
+    // The problem was reported when the file could not be read; it stays as it is.
+    if (unreadable_) return false;
+    const std::filesystem::path file = folder_ / kFileName;
     if (!KeepDamagedCopy()) {
-        Log::Error("[Prefs] not saving: the damaged preferences file could not be copied aside");
+        ReportSaveProblem("[Prefs] not saving: the damaged " + file.string() +
+                              " could not be copied aside; it is left as it is until it can be",
+                          "Your progress cannot be saved: the damaged file " + file.string() +
+                              " could not be copied aside. You can play on, but nothing you do "
+                              "now is kept until it can.");
         return false;
     }
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    if (!WriteFileAtomic(folder_ / kFileName, Serialize(values_))) {
-        Log::Error("[Prefs] could not write " + (folder_ / kFileName).string());
+    if (!WriteFileAtomic(file, Serialize(values_))) {
+        const std::string why = std::strerror(errno);
+        ReportSaveProblem("[Prefs] could not write " + file.string() + " (" + why +
+                              "); progress cannot be saved until a write succeeds",
+                          "Your progress cannot be saved: the file " + file.string() +
+                              " cannot be written (" + why +
+                              "). You can play on, but nothing you do now is kept until it can.");
         return false;
+    }
+    if (!saveProblem_.empty()) {
+        Log::Info("[Prefs] " + file.string() + " written again; progress is saved");
+        saveProblem_.clear();
+        saveProblemNoticed_ = false;
     }
     dirty_ = false;
     ++writeCount_;

@@ -34,8 +34,12 @@ class Prefs {
     Prefs() = default;
 
     // Forgets the current values and loads "<folder>/prefs.json" (a missing file is an empty
-    // store). A damaged file is copied aside as "prefs.json.damaged-<n>", reported in one log
-    // line, and whatever could be read is kept. Later saves go to this folder.
+    // store). Temporaries that a killed write left in the folder are removed first. A damaged
+    // file is copied aside as "prefs.json.damaged-<n>" (one copy per distinct content), reported
+    // in one log line, and whatever could be read is kept. A file that is there but cannot be
+    // read (permissions, an I/O error, a folder in its place, far too large) is not empty: the
+    // store starts empty in memory, the file is never replaced in this run, and one log line
+    // says that progress cannot be saved (SaveProblem). Later saves go to this folder.
     void Open(const std::filesystem::path& folder);
     // Back to an empty, in-memory store with no folder.
     void Close();
@@ -52,14 +56,26 @@ class Prefs {
     void DeleteAll();
 
     // Writes the file when something changed since the last write. False when the store has no
-    // folder or the write failed (the values stay in memory and a later Save() tries again).
+    // folder, its file could not be read at Open, or the write failed (the values stay in memory
+    // and a later Save() tries again). A failure is logged once, not on every try.
     bool Save();
+
+    // Why progress cannot be saved right now, in words for the player; empty while it can. Set
+    // when the file could not be read at Open (for the whole run) or a write failed (until a
+    // write succeeds).
+    const std::string& SaveProblem() const { return saveProblem_; }
+    // SaveProblem the first time it is asked for after the problem arose, empty afterwards: the
+    // game shows it in its message dialog once.
+    std::string TakeSaveProblemNotice();
     // How many times Save() has written the file since the store was created (diagnostics).
     size_t WriteCount() const { return writeCount_; }
 
   private:
     void Set(std::string_view key, Value value);
     bool KeepDamagedCopy();
+    // Records a problem that stops saving: one log line and the player's notice, once per
+    // problem (the same text again stays quiet).
+    void ReportSaveProblem(const std::string& logLine, std::string playerText);
 
     std::filesystem::path folder_;
     Values values_;
@@ -68,6 +84,10 @@ class Prefs {
     // The bytes of a damaged prefs.json that could not be copied aside yet: the file is not
     // replaced until its copy exists.
     std::optional<std::string> damagedText_;
+    // The file exists but could not be read: it is never replaced in this run.
+    bool unreadable_ = false;
+    std::string saveProblem_;
+    bool saveProblemNoticed_ = false;
 };
 
 }  // namespace engine

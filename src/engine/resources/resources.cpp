@@ -2,11 +2,11 @@
 #include "engine/resources/template_base.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/resources/resource_text.h"
 
@@ -14,9 +14,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-// Bigger than any asset the game ships by far; a file this large is a mistake, not data.
-constexpr std::uintmax_t kMaxAssetBytes = 64u * 1024u * 1024u;
-
 bool IsInside(const fs::path& root, const fs::path& file) {
     auto r = root.begin();
     auto f = file.begin();
@@ -111,24 +108,18 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
         Log::Write(level, text);
     };
 
-    std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) {
+    FileRead read = ReadFileBounded(*file);
+    if (read.status == FileRead::Status::Missing) {
         fail(LogLevel::Warning, "[Resources] No resource '" + std::string(path) + "' (" +
                                     file->filename().string() + " not found under the root)");
         return nullptr;
     }
-    const std::uintmax_t size = fs::file_size(*file, ec);
-    if (ec || size > kMaxAssetBytes) {
-        fail(LogLevel::Error, "[Resources] Resource '" + std::string(path) +
-                                  "' is unreadable or larger than 64 MiB");
+    if (!read.ok()) {
+        fail(LogLevel::Error, "[Resources] Resource '" + std::string(path) + "' (" +
+                                  file->filename().string() + ") " + read.why);
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        fail(LogLevel::Error, "[Resources] Could not read resource '" + std::string(path) + "'");
-        return nullptr;
-    }
+    const std::string& text = read.bytes;
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);

@@ -327,7 +327,7 @@ TEST(InputScriptFile, DamagedOrMissingFilesLogOneLineAndGoOn) {
         InputScriptParseResult parsed = LoadInputScriptFile(kFixtures + "no_such_script.txt");
         ASSERT_EQ(parsed.errors.size(), 1u);
         EXPECT_EQ(parsed.errors[0].line, 0);
-        EXPECT_TRUE(log.Contains("no_such_script.txt: cannot read the file"));
+        EXPECT_TRUE(log.Contains("no_such_script.txt: the file is missing")) << log.text();
         EXPECT_EQ(parsed.script.Length(), 0);
         // A directory is not a script either.
         EXPECT_FALSE(LoadInputScriptFile(kFixtures).Ok());

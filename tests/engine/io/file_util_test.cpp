@@ -76,6 +76,25 @@ TEST(WriteAside, NumbersCopiesAndNeverOverwrites) {
     EXPECT_FALSE(engine::WriteAside(folder.path() / "missing", "SAVE", ".txt", "x"));
 }
 
+TEST(WriteAside, KeepsOneCopyPerDistinctContent) {
+    testutil::TempFolder folder;
+    const auto aside = [&](const char* contents) {
+        return engine::WriteAside(folder.path(), "SAVE", ".txt", contents)->filename().string();
+    };
+    EXPECT_EQ(aside("one"), "SAVE.damaged-1.txt");
+    EXPECT_EQ(aside("two"), "SAVE.damaged-2.txt");
+    EXPECT_EQ(aside("one"), "SAVE.damaged-1.txt");
+    EXPECT_EQ(aside("two"), "SAVE.damaged-2.txt");
+    // Same length, other bytes: a new copy.
+    EXPECT_EQ(aside("owt"), "SAVE.damaged-3.txt");
+    // A copy removed by hand leaves a gap that the next new copy fills; the others are found.
+    std::filesystem::remove(folder.path() / "SAVE.damaged-1.txt");
+    EXPECT_EQ(aside("owt"), "SAVE.damaged-3.txt");
+    EXPECT_EQ(aside("three"), "SAVE.damaged-1.txt");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"SAVE.damaged-1.txt", "SAVE.damaged-2.txt",
+                                                        "SAVE.damaged-3.txt"}));
+}
+
 TEST(CopyAside, CopiesIntoTheSameFolderUnderTheFileName) {
     testutil::TempFolder folder;
     const auto file = folder.path() / "prefs.json";

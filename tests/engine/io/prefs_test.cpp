@@ -228,3 +228,135 @@ TEST(Prefs, FailedSaveKeepsTheOldFileAndTriesAgainLater) {
 }
 
 }  // namespace
+
+namespace {
+
+struct UnreadableCase {
+    const char* name;
+    int error;  // injected errno; 0: prefs.json is a folder
+};
+
+class PrefsUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+// A store that is there but cannot be read is not an empty store: the player's progress is in it.
+TEST_P(PrefsUnreadable, KeepsTheFileByteForByteAndSaysOnceThatNothingIsSaved) {
+    testutil::TempFolder folder;
+    const auto file = folder.path() / "prefs.json";
+    const std::string original =
+        "{\"SoundOn\": 0, \"221972442188602ef3190b4948d9ea66\": \"abc=\"}\n";
+    if (GetParam().error != 0) {
+        ASSERT_TRUE(engine::WriteFileAtomic(file, original));
+        const int error = GetParam().error;
+        engine::SetReadFault([=](const std::filesystem::path& p) { return p == file ? error : 0; });
+    } else {
+        std::filesystem::create_directories(file / "child");
+    }
+
+    Prefs prefs;
+    {
+        engine::LogCapture log;
+        prefs.Open(folder.path());
+        engine::SetReadFault(nullptr);
+        EXPECT_EQ(LineCount(log.text()), 1u) << log.text();
+        EXPECT_TRUE(log.Contains("progress cannot be saved")) << log.text();
+    }
+    EXPECT_NE(prefs.SaveProblem().find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(prefs.TakeSaveProblemNotice(), prefs.SaveProblem());
+    EXPECT_EQ(prefs.TakeSaveProblemNotice(), "");  // the dialog shows it once
+
+    // The game plays on with its settings in memory; saving changes nothing on disk.
+    EXPECT_EQ(prefs.GetInt("SoundOn", 1), 1);
+    prefs.SetInt("SoundOn", 0);
+    prefs.SetInt("GAME_DIFF", 2);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(log.text(), "");  // said once already
+    }
+    EXPECT_EQ(prefs.GetInt("GAME_DIFF"), 2);
+    if (GetParam().error != 0) {
+        EXPECT_EQ(engine::ReadWholeFile(file), original);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"prefs.json"});
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(file / "child"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsUnreadable,
+                         testing::Values(UnreadableCase{"IoError", EIO},
+                                         UnreadableCase{"PermissionDenied", EACCES},
+                                         UnreadableCase{"FolderInItsPlace", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Prefs, UnwritableStoreSaysSoOnceAndRecoversWhenAWriteSucceeds) {
+    testutil::TempFolder folder;
+    const auto file = folder.path() / "prefs.json";
+    Prefs prefs;
+    prefs.Open(folder.path());
+    std::filesystem::create_directories(file / "blocker");  // every write fails
+    prefs.SetInt("a", 1);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(prefs.Save());
+        prefs.SetInt("a", 2);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(LineCount(log.text()), 1u) << log.text();
+    }
+    EXPECT_NE(prefs.TakeSaveProblemNotice(), "");
+    EXPECT_EQ(prefs.TakeSaveProblemNotice(), "");
+
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.SaveProblem(), "");
+    Prefs reopened;
+    reopened.Open(folder.path());
+    EXPECT_EQ(reopened.GetInt("a"), 2);
+}
+
+TEST(Prefs, SameDamagedFileIsCopiedOnceHoweverOftenItIsOpened) {
+    testutil::TempFolder folder;
+    ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "prefs.json", "{broken"));
+    for (int start = 0; start < 3; ++start) {
+        Prefs prefs;
+        engine::LogCapture log;
+        prefs.Open(folder.path());
+        EXPECT_TRUE(log.Contains("copy kept as prefs.json.damaged-1")) << log.text();
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.damaged-1"}));
+}
+
+TEST(Prefs, OpenRemovesTheTemporariesOfInterruptedSavesAndNothingElse) {
+    testutil::TempFolder folder;
+    const auto& dir = folder.path();
+    const std::vector<std::string> stale = {"prefs.json.tmp-Ab3dE9",
+                                            "prefs.json.damaged-new.tmp-000000",
+                                            "SAVE_GAME_DATA.damaged-new.tmp-zZ9yY8"};
+    const std::vector<std::string> others = {
+        "prefs.json.tmp-Ab3dE",    // five random letters: not mkstemp's
+        "prefs.json.tmp-Ab3dE9x",  // seven
+        "prefs.json.tmp-Ab3d.9",   // not a letter or digit
+        "notes.json.tmp-Ab3dE9",   // another file's temporary
+        "prefs.json.damaged-1",    // a kept copy
+        "SAVE_GAME_DATA.damaged-2.txt", "prefs.json.damaged-new",
+    };
+    for (const auto& name : stale) ASSERT_TRUE(engine::WriteFileAtomic(dir / name, "old save"));
+    for (const auto& name : others) ASSERT_TRUE(engine::WriteFileAtomic(dir / name, "keep"));
+    std::filesystem::create_directories(dir / "prefs.json.tmp-FOLDER");
+    std::filesystem::create_directories(dir / "sub");
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "sub" / "prefs.json.tmp-Ab3dE9", "keep"));
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "sub" / "target", "keep"));
+    std::filesystem::create_symlink(dir / "sub" / "target", dir / "prefs.json.tmp-LiNk00");
+
+    Prefs prefs;
+    prefs.Open(dir);
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"prefs.json.tmp-FOLDER", "prefs.json.tmp-LiNk00", "sub"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_TRUE(std::filesystem::exists(dir / "sub" / "prefs.json.tmp-Ab3dE9"));
+    EXPECT_EQ(engine::ReadWholeFile(dir / "sub" / "target"), "keep");
+}
+
+}  // namespace
