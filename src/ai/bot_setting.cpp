@@ -8,17 +8,13 @@
 namespace auraduel {
 namespace {
 
+// A percentage.
 void Rate(DataReader& r, const nlohmann::json& j, std::string_view name, int& out) {
-    r.Field(j, name, out);
-    if (r.ok() && (out < 0 || out > 100)) {
-        r.Fail(std::string(name) + " is a percentage and must lie in 0..100, is " +
-               std::to_string(out));
-    }
+    r.Field(j, name, out, Range{0, 100});
 }
 
 void Distance(DataReader& r, const nlohmann::json& j, std::string_view name, float& out) {
-    r.Field(j, name, out);
-    if (r.ok() && !(out >= 0.0f)) r.Fail(std::string(name) + " must not be negative");
+    r.Field(j, name, out, Range{0, 100000});
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ void ReadRecord(DataReader& r, const nlohmann::json& j, BOTSetting& out) {
     Rate(r, j, "charge_rate", out.charge_rate);
     Rate(r, j, "transorm_rate", out.transorm_rate);
     Rate(r, j, "powerup_rate", out.powerup_rate);
-    r.Field(j, "action_delay", out.action_delay);
+    r.Field(j, "action_delay", out.action_delay, Range{0, 60});
 }
 
 std::optional<BOTSetting> BOTSetting::FromJson(const nlohmann::json& json, std::string_view path) {

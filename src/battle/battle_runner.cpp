@@ -52,9 +52,11 @@ BattleRunner::~BattleRunner() {
 
 namespace {
 
+// Loads a table boot did not: a table boot tried and could not load has said why once, and
+// stays empty rather than saying it again.
 template <class Table>
 void EnsureTable(std::shared_ptr<Table>& table) {
-    if (!table) table = ConfigDataManager::LoadTable<Table>();
+    if (!table && !ConfigDataManager::loadTried) table = ConfigDataManager::LoadTable<Table>();
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 //   std::cout << battle.Summary().ToString() << "\n";
 //
 // The runtime should run at the fixed 1/45 s step. The game tables must be loaded (boot does
-// it); Begin loads any that are missing. The component and state registrations
-// (RegisterFighterComponents, RegisterBattleDataComponents, RegisterSkillStates) are the
-// caller's, as in the program's start-up.
+// it); without a boot (tests) Begin loads any that are missing. The component and state
+// registrations (RegisterFighterComponents, RegisterBattleDataComponents, RegisterSkillStates) are
+// the caller's, as in the program's start-up.
 #include <cstdint>
 #include <memory>
 #include <string>

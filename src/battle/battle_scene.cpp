@@ -8,6 +8,7 @@
 #include "common/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
+#include "fighter/character_info.h"
 #include "services/config_data_manager.h"
 
 namespace auraduel {
@@ -20,14 +21,31 @@ std::string Fill(const char* pattern, const std::string& value) {
 
 std::string CheckFighter(const char* who, int id) {
     const auto& warriors = ConfigDataManager::configWarrior;
-    if (!warriors) return "the fighter table is not loaded";
+    if (!warriors)
+        return std::string("the fighter table ") + ConfigWarrior::kResourcePath.data() +
+               " did not load";
     const ConfigWarriorRecord* record = warriors->GetRecord(id);
     if (!record)
         return std::string("no fighter has the id ") + std::to_string(id) + " (" + who + ")";
+    const std::string fighter =
+        "fighter " + std::to_string(id) + " (" + record->name + ", " + who + ")";
     const std::string asset = Fill(GameConfig::FIGHETR_CONFIG_PATH, record->config_asset);
     if (!engine::Resources::Instance().Exists(asset)) {
-        return "fighter " + std::to_string(id) + " (" + record->name + ", " + who +
-               ") cannot fight yet: its tuning asset " + asset + " is not written";
+        return fighter + " cannot fight yet: its tuning asset " + asset + " is not written";
+    }
+    // Loaded, not only found: a tuning asset that does not read (a value out of its range, a
+    // missing field) must stop the battle here, not leave a fighter without numbers.
+    std::shared_ptr<const CharacterInfo> info =
+        InGameManager::LoadCharacterInfo(record->config_asset);
+    if (!info) return fighter + " cannot fight: its tuning asset " + asset + " does not read";
+    const auto& powers = ConfigDataManager::configWarriorPower;
+    if (!powers) {
+        return std::string("the power table ") + ConfigWarriorPower::kResourcePath.data() +
+               " did not load";
+    }
+    if (!powers->GetRecord(info->powerLv)) {
+        return fighter + " cannot fight: " + ConfigWarriorPower::kResourcePath.data() +
+               " has no power level " + std::to_string(info->powerLv);
     }
     return {};
 }
@@ -66,7 +84,10 @@ std::string CheckBattleSetup(int playerId, int npcId, int mapId) {
 
 std::string CheckStageSetup(int mapId) {
     const auto& maps = ConfigDataManager::configBattleMap;
-    if (!maps) return "the stage table is not loaded";
+    if (!maps) {
+        return std::string("the stage table ") + ConfigBattleMap::kResourcePath.data() +
+               " did not load";
+    }
     const ConfigBattleMapRecord* map = maps->GetRecord(mapId);
     if (!map) return "no stage has the id " + std::to_string(mapId);
     const std::string stage = Fill(GameConfig::MAP_PATH, map->template_);

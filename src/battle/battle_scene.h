@@ -22,8 +22,11 @@ void BuildBattleScene(engine::Scene& scene, BattleScreens* screens = nullptr);
 void RegisterBattleScene(engine::SceneManager& scenes, BattleScreens* screens = nullptr);
 
 // Why a battle between these fighters on this stage cannot be built, in one sentence for the
-// player; empty when it can. Needs the fighter and stage tables loaded; looks up the fighters'
-// tuning assets and the stage template, and the shared fighter and settings templates.
+// player; empty when it can. Needs the fighter, power and stage tables loaded; loads the
+// fighters' tuning assets (which must read, and whose power level must exist) and looks up the
+// stage template and the shared fighter and settings templates. What only the built scene can
+// tell (a stage template whose MapInfo does not read, damaged settings) InGameManager refuses
+// while it builds the battle, before the fight starts.
 std::string CheckBattleSetup(int playerId, int npcId, int mapId);
 // The same for one side or the stage alone (the selection screens mark what cannot be played):
 // empty when the fighter (or stage) has everything a battle needs.

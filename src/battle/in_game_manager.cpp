@@ -31,6 +31,27 @@ std::string Fill(const char* pattern, const std::string& value) {
     return GameConfig::Fill(pattern, value);
 }
 
+// What the fighter's power numbers need and the tables lack, empty when they have it.
+std::string MissingPowerNumbers(const CharacterInfo& info, bool isPlayer,
+                                const GameManager& game) {
+    const int level = info.powerLv + (isPlayer && game.isUsedBoostItem ? 1 : 0);
+    const auto& powers = ConfigDataManager::configWarriorPower;
+    if (!powers || !powers->GetRecord(level)) {
+        return "has no power level " + std::to_string(level) + " in " +
+               std::string(ConfigWarriorPower::kResourcePath);
+    }
+    if (!isPlayer && game.gameMode == GameMode::BOSS) {
+        const DataManager* data = DataManager::Existing();
+        const int bossId = data ? data->saveData.bossData.bossID : 0;
+        const auto& bosses = ConfigDataManager::configBoss;
+        if (!bosses || !bosses->GetRecord(bossId)) {
+            return "has no boss record " + std::to_string(bossId) + " in " +
+                   std::string(ConfigBoss::kResourcePath);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 InGameManager::InGameManager(bool setupOnStart) : setupOnStart(setupOnStart) {
@@ -106,6 +127,12 @@ engine::Routine InGameManager::DoInitalize() {
                 "IngameGlobalSetting");
             co_return;
         }
+        // A damaged settings entry leaves both tables empty (the template reader said where).
+        if (settings->pushData.empty() ||
+            settings->botSettingData.size() != static_cast<size_t>(kBotLevelCount)) {
+            Fail("the battle settings \"InGame/IngameGlobalSetting\" did not read");
+            co_return;
+        }
     }
     stepDone();
     co_await engine::NextFrame();
@@ -129,6 +156,11 @@ engine::Routine InGameManager::DoInitalize() {
         currentMap = stage->GetComponent<MapInfo>();
         if (!currentMap || !currentMap->p1SpawmPoint || !currentMap->p2SpawmPoint) {
             Fail("the stage template \"" + path + "\" has no MapInfo with both spawn points");
+            co_return;
+        }
+        if (!currentMap->loadError.empty()) {
+            // The template reader has named the field; the reason stays in loadError.
+            Fail("the stage data of \"" + path + "\" did not read");
             co_return;
         }
     }
@@ -214,6 +246,12 @@ BaseCharacter* InGameManager::CreateFighter(bool isPlayer) {
     if (!info) {
         Fail("fighter " + std::to_string(id) + " (" + record->name + ") has no tuning asset \"" +
              Fill(GameConfig::FIGHETR_CONFIG_PATH, record->config_asset) + "\"");
+        engine::Destroy(go);
+        return nullptr;
+    }
+    // The numbers a fighter fights with: without them it would stand at 0 of 0 HP.
+    if (std::string why = MissingPowerNumbers(*info, isPlayer, *game); !why.empty()) {
+        Fail("fighter " + std::to_string(id) + " (" + record->name + ") " + why);
         engine::Destroy(go);
         return nullptr;
     }

@@ -68,31 +68,46 @@ constexpr const char* kValueFields[] = {
     "endGameOrthographicSize",
 };
 
+// What a stage may be (docs/fighter_data.md): coordinates within a generous world, a movement
+// box that can hold two fighters (their bodies are about 45 x 90), camera bounds a camera can
+// take.
+constexpr Range kWorld{-100000, 100000};
+constexpr Range kFov{1, 179};  // degrees
+constexpr Range kCameraSize{1, 100000};
+constexpr float kMinBoxWidth = 200;
+constexpr float kMinBoxHeight = 100;
+
 void ReadRecord(DataReader& r, const nlohmann::json& j, MapInfoValues& v) {
-    r.Field(j, "limitMoveleft", v.limitMoveleft);
-    r.Field(j, "limitMoveRight", v.limitMoveRight);
-    r.Field(j, "limitMoveTop", v.limitMoveTop);
-    r.Field(j, "limitMoveBottom", v.limitMoveBottom);
+    r.Field(j, "limitMoveleft", v.limitMoveleft, kWorld);
+    r.Field(j, "limitMoveRight", v.limitMoveRight, kWorld);
+    r.Field(j, "limitMoveTop", v.limitMoveTop, kWorld);
+    r.Field(j, "limitMoveBottom", v.limitMoveBottom, kWorld);
     r.Field(j, "cameraType", v.cameraType);
-    r.Field(j, "cameraStartPoint", v.cameraStartPoint);
-    r.Field(j, "zoomOutFov", v.zoomOutFov);
-    r.Field(j, "zoomInFov", v.zoomInFov);
-    r.Field(j, "cameraDepth", v.cameraDepth);
-    r.Field(j, "zoomInOrthographicSize", v.zoomInOrthographicSize);
-    r.Field(j, "zoomOutOrthographicSize", v.zoomOutOrthographicSize);
-    r.Field(j, "cameraLimitTop", v.cameraLimitTop);
-    r.Field(j, "cameraLimitBottom", v.cameraLimitBottom);
-    r.Field(j, "cameraLimitLeft", v.cameraLimitLeft);
-    r.Field(j, "cameraLimitRight", v.cameraLimitRight);
-    r.OptionalField(j, "closeUpFov", v.closeUpFov);
-    r.OptionalField(j, "endGameFov", v.endGameFov);
-    r.OptionalField(j, "closeUpOrthographicSize", v.closeUpOrthographicSize);
-    r.OptionalField(j, "endGameOrthographicSize", v.endGameOrthographicSize);
+    r.Field(j, "cameraStartPoint", v.cameraStartPoint, kWorld);
+    r.Field(j, "zoomOutFov", v.zoomOutFov, kFov);
+    r.Field(j, "zoomInFov", v.zoomInFov, kFov);
+    r.Field(j, "cameraDepth", v.cameraDepth, kCameraSize);
+    r.Field(j, "zoomInOrthographicSize", v.zoomInOrthographicSize, kCameraSize);
+    r.Field(j, "zoomOutOrthographicSize", v.zoomOutOrthographicSize, kCameraSize);
+    r.Field(j, "cameraLimitTop", v.cameraLimitTop, kWorld);
+    r.Field(j, "cameraLimitBottom", v.cameraLimitBottom, kWorld);
+    r.Field(j, "cameraLimitLeft", v.cameraLimitLeft, kWorld);
+    r.Field(j, "cameraLimitRight", v.cameraLimitRight, kWorld);
+    r.OptionalField(j, "closeUpFov", v.closeUpFov, kFov);
+    r.OptionalField(j, "endGameFov", v.endGameFov, kFov);
+    r.OptionalField(j, "closeUpOrthographicSize", v.closeUpOrthographicSize, kCameraSize);
+    r.OptionalField(j, "endGameOrthographicSize", v.endGameOrthographicSize, kCameraSize);
     if (!r.ok()) return;
     if (!(v.limitMoveleft < v.limitMoveRight && v.limitMoveBottom < v.limitMoveTop)) {
         r.Fail(
             "the movement box needs limitMoveleft < limitMoveRight and "
             "limitMoveBottom < limitMoveTop");
+    } else if (v.limitMoveRight - v.limitMoveleft < kMinBoxWidth ||
+               v.limitMoveTop - v.limitMoveBottom < kMinBoxHeight) {
+        r.Fail("the movement box is " + FormatNumber(v.limitMoveRight - v.limitMoveleft) + " x " +
+               FormatNumber(v.limitMoveTop - v.limitMoveBottom) +
+               ", too small for two fighters (at least " + FormatNumber(kMinBoxWidth) + " x " +
+               FormatNumber(kMinBoxHeight) + ")");
     } else if (!(v.cameraLimitLeft < v.cameraLimitRight &&
                  v.cameraLimitBottom < v.cameraLimitTop)) {
         r.Fail(
@@ -121,8 +136,8 @@ bool MapInfo::ReadJson(const nlohmann::json& json, std::string_view path) {
     DataReader r;
     r.Value(json, v);
     if (r.ok()) {
-        r.Field(json, "p1SpawmPoint", p1);
-        r.Field(json, "p2SpawmPoint", p2);
+        r.Field(json, "p1SpawmPoint", p1, kWorld);
+        r.Field(json, "p2SpawmPoint", p2, kWorld);
     }
     if (!r.ok()) {
         engine::Log::Error("[MapInfo] " + std::string(path) + " is not a MapInfo: " + r.error());
@@ -143,9 +158,11 @@ void MapInfo::Deserialize(engine::ComponentReader& reader) {
     r.Value(reader.object(), v);
     if (!r.ok()) {
         reader.Fail(r.errorPlace().empty() ? "limitMoveleft" : r.errorPlace(), r.errorMessage());
+        loadError = r.error();
         return;
     }
     v.ApplyTo(*this);
+    loadError.clear();
 }
 
 }  // namespace auraduel

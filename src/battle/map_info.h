@@ -4,6 +4,7 @@
 // template; nothing is computed.
 #include <array>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -59,10 +60,16 @@ class MapInfo : public engine::Component, public StageBounds {
     float closeUpOrthographicSize = kDefaultCloseUpSize;  // half heights
     float endGameOrthographicSize = kDefaultEndGameSize;
 
+    // Why the stage's battle data in its template could not be read; empty when it was (or
+    // when the values were set in code). A stage whose data was refused keeps zeros everywhere
+    // and must not be fought on: battle setup refuses it.
+    std::string loadError;
+
     // Reads the stage's battle data from its JSON form (docs/fighter_data.md). The spawn points
     // are given as positions relative to the stage root; they become child nodes named
-    // "P1SpawmPoint" and "P2SpawmPoint" (reused when they exist). Left < right and
-    // bottom < top are required. On a fault nothing changes, one error line names `path`, and
+    // "P1SpawmPoint" and "P2SpawmPoint" (reused when they exist). Every number has its range
+    // (docs/fighter_data.md); left < right and bottom < top are required, and the box must hold
+    // two fighters. On a fault the values stay as they were, one error line names `path`, and
     // false is returned.
     bool ReadJson(const nlohmann::json& json, std::string_view path);
     // The movement box for the fighters' movement controllers.

@@ -1,8 +1,9 @@
 #include "fighter/base_character.h"
 
 #include <algorithm>
-
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -295,16 +296,31 @@ void BaseCharacter::RecoveryKI() {
     SetKI(static_cast<float>(_ki) + levelPowerInfo->kiHitRecover);
 }
 
+int DamageOf(HitDamageType damageType, float damageBase) {
+    const float product = static_cast<float>(static_cast<int>(damageType)) * damageBase;
+    // Truncation towards zero. The tables keep damage far below this, but the conversion and the
+    // subtraction stay defined whatever a record says: no hit heals, none takes more than an
+    // int's worth.
+    if (!(product > 0.0f)) return 0;
+    if (product >= static_cast<float>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(product);
+}
+
+int HpAfterDamage(int hp, int damage) {
+    const std::int64_t left = static_cast<std::int64_t>(hp) - damage;
+    return static_cast<int>(std::max<std::int64_t>(left, std::numeric_limits<int>::min()));
+}
+
 void BaseCharacter::OnGetDame(HitDamageType damageType) {
-    const float product =
-        static_cast<float>(static_cast<int>(damageType)) * static_cast<float>(damage_base);
-    const int damage = static_cast<int>(product);  // truncation towards zero
+    const int damage = DamageOf(damageType, static_cast<float>(damage_base));
     if (BattleContext* b = battle(); b && !_isDead) {
         b->stats.OpponentOf(team).AddHit(_trainingMode ? 0
                                                        : std::min(damage, static_cast<int>(_hp)));
     }
     if (_trainingMode) return;
-    SetHP(static_cast<int>(_hp) - damage);
+    SetHP(HpAfterDamage(static_cast<int>(_hp), damage));
 }
 
 void BaseCharacter::OnGetNormalHit(const HitSatetParam& hitParam, engine::Vector3 position) {

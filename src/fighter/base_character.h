@@ -44,6 +44,13 @@ class FighterHud;
 class GhostEffect;
 class HitFlash;
 
+// The HP a hit of `damageType` takes from a victim whose damage factor is `damageBase`: the
+// product truncated towards zero; 0 when it is not above 0, at most the largest int. The tables
+// bound damage far lower, but whatever a record says the arithmetic stays defined.
+int DamageOf(HitDamageType damageType, float damageBase);
+// `hp` - `damage`, held at the lowest int instead of wrapping.
+int HpAfterDamage(int hp, int damage);
+
 class BaseCharacter : public BaseObject, public engine::AnimationEventReceiver {
   public:
     BaseCharacter();

@@ -9,6 +9,20 @@ namespace auraduel {
 
 using json = nlohmann::json;
 
+namespace {
+// What an authored number may be (docs/fighter_data.md). Wide enough for any design, narrow
+// enough that the arithmetic the states do with them stays meaningful.
+constexpr Range kTime{0, 60};               // seconds into a state
+constexpr Range kKi{0, 100000};             // KI amounts, and KI per second
+constexpr Range kOffset{-10000, 10000};     // body-frame offsets, world units
+constexpr Range kAngle{-360, 360};          // degrees
+constexpr Range kSpeed{0, 100000};          // world units per second
+constexpr Range kLevel{0, 1000};            // ConfigWarriorPower ids
+constexpr Range kWarriorId{0, 2147483647};  // ConfigWarrior ids (0: none)
+constexpr Range kVolume{0, 1};
+constexpr Range kPitch{0.1, 4};
+}  // namespace
+
 // Every record lists its members once, in declaration order. Members with a default of their own
 // in the data model (a sound's volume, pitch and loop flag) and the two values the game never
 // reads (autoPushType, pushSpeed) and the form's own effect items (effectData, each item on
@@ -17,26 +31,26 @@ using json = nlohmann::json;
 
 void ReadRecord(DataReader& r, const json& j, ParticleEffect& out) {
     r.Field(j, "template", out.template_);
-    r.Field(j, "timeCreate", out.timeCreate);
-    r.Field(j, "offset", out.offset);
+    r.Field(j, "timeCreate", out.timeCreate, kTime);
+    r.Field(j, "offset", out.offset, kOffset);
     r.Field(j, "isAutoDestroy", out.isAutoDestroy);
 }
 
 void ReadRecord(DataReader& r, const json& j, Projectile& out) {
     r.Field(j, "template", out.template_);
-    r.Field(j, "timeCreate", out.timeCreate);
-    r.Field(j, "offset", out.offset);
+    r.Field(j, "timeCreate", out.timeCreate, kTime);
+    r.Field(j, "offset", out.offset, kOffset);
     r.Field(j, "isAutoDestroy", out.isAutoDestroy);
 }
 
 void ReadRecord(DataReader& r, const json& j, AtkStateData& out) {
     r.Field(j, "atkSound", out.atkSound);
     r.Field(j, "pushType", out.pushType);
-    r.Field(j, "endTime", out.endTime);
-    r.Field(j, "changeTime", out.changeTime);
+    r.Field(j, "endTime", out.endTime, kTime);
+    r.Field(j, "changeTime", out.changeTime, kTime);
     r.Field(j, "needHitEnemy", out.needHitEnemy);
     r.Field(j, "needDash", out.needDash);
-    r.Field(j, "dashTime", out.dashTime);
+    r.Field(j, "dashTime", out.dashTime, kTime);
     r.Field(j, "dashDirection", out.dashDirection);
     r.Field(j, "needPush", out.needPush);
     r.OptionalField(j, "autoPushType", out.autoPushType);
@@ -44,65 +58,65 @@ void ReadRecord(DataReader& r, const json& j, AtkStateData& out) {
 
 void ReadRecord(DataReader& r, const json& j, SuperMoveData& out) {
     r.Field(j, "atkSound", out.atkSound);
-    r.Field(j, "endAtkTime", out.endAtkTime);
+    r.Field(j, "endAtkTime", out.endAtkTime, kTime);
 }
 
 void ReadRecord(DataReader& r, const json& j, DashAtkStateData& out) {
-    r.Field(j, "dashTime", out.dashTime);
-    r.Field(j, "endTime", out.endTime);
-    r.Field(j, "changeTime", out.changeTime);
-    r.Field(j, "kiCost", out.kiCost);
+    r.Field(j, "dashTime", out.dashTime, kTime);
+    r.Field(j, "endTime", out.endTime, kTime);
+    r.Field(j, "changeTime", out.changeTime, kTime);
+    r.Field(j, "kiCost", out.kiCost, kKi);
 }
 
 void ReadRecord(DataReader& r, const json& j, DashStateData& out) {
-    r.Field(j, "waitTime", out.waitTime);
-    r.Field(j, "kiCost", out.kiCost);
+    r.Field(j, "waitTime", out.waitTime, kTime);
+    r.Field(j, "kiCost", out.kiCost, kKi);
 }
 
 void ReadRecord(DataReader& r, const json& j, ChargeEnergyData& out) {
-    r.Field(j, "recoverySpd", out.recoverySpd);
-    r.Field(j, "waitTime", out.waitTime);
-    r.Field(j, "tranformNeedKi", out.tranformNeedKi);
-    r.Field(j, "tranformWaitTime", out.tranformWaitTime);
-    r.Field(j, "tranformEndTime", out.tranformEndTime);
-    r.Field(j, "powerupNeedKi", out.powerupNeedKi);
-    r.Field(j, "powerupEndTime", out.powerupEndTime);
+    r.Field(j, "recoverySpd", out.recoverySpd, kKi);
+    r.Field(j, "waitTime", out.waitTime, kTime);
+    r.Field(j, "tranformNeedKi", out.tranformNeedKi, kKi);
+    r.Field(j, "tranformWaitTime", out.tranformWaitTime, kTime);
+    r.Field(j, "tranformEndTime", out.tranformEndTime, kTime);
+    r.Field(j, "powerupNeedKi", out.powerupNeedKi, kKi);
+    r.Field(j, "powerupEndTime", out.powerupEndTime, kTime);
 }
 
 void ReadRecord(DataReader& r, const json& j, CounterStateData& out) {
-    r.Field(j, "counterEndTime", out.counterEndTime);
-    r.Field(j, "canCounterTime", out.canCounterTime);
-    r.Field(j, "counterActiveEndTime", out.counterActiveEndTime);
+    r.Field(j, "counterEndTime", out.counterEndTime, kTime);
+    r.Field(j, "canCounterTime", out.canCounterTime, kTime);
+    r.Field(j, "counterActiveEndTime", out.counterActiveEndTime, kTime);
     r.Field(j, "needDash", out.needDash);
     r.Field(j, "dasDirection", out.dasDirection);
-    r.Field(j, "dashTime", out.dashTime);
+    r.Field(j, "dashTime", out.dashTime, kTime);
     r.Field(j, "particleFx", out.particleFx);
 }
 
 void ReadRecord(DataReader& r, const json& j, NormalMoveData& out) {
     r.Field(j, "projectile", out.projectile);
     r.Field(j, "particleFx", out.particleFx);
-    r.Field(j, "endTime", out.endTime);
-    r.Field(j, "kiCost", out.kiCost);
+    r.Field(j, "endTime", out.endTime, kTime);
+    r.Field(j, "kiCost", out.kiCost, kKi);
 }
 
 void ReadRecord(DataReader& r, const json& j, SpecialSkillData& out) {
     r.Field(j, "projectile", out.projectile);
     r.Field(j, "prepareFx", out.prepareFx);
-    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime);
-    r.Field(j, "activeTime", out.activeTime);
-    r.Field(j, "endTime", out.endTime);
-    r.Field(j, "activeDelayTime", out.activeDelayTime);
-    r.Field(j, "kiCost", out.kiCost);
+    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime, kTime);
+    r.Field(j, "activeTime", out.activeTime, kTime);
+    r.Field(j, "endTime", out.endTime, kTime);
+    r.Field(j, "activeDelayTime", out.activeDelayTime, kTime);
+    r.Field(j, "kiCost", out.kiCost, kKi);
 }
 
 void ReadRecord(DataReader& r, const json& j, UltimateMoveData& out) {
     r.Field(j, "projectile", out.projectile);
     r.Field(j, "prepareFx", out.prepareFx);
-    r.Field(j, "endTime", out.endTime);
-    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime);
-    r.OptionalField(j, "pushSpeed", out.pushSpeed);
-    r.Field(j, "kiCost", out.kiCost);
+    r.Field(j, "endTime", out.endTime, kTime);
+    r.Field(j, "chargeEnergyTime", out.chargeEnergyTime, kTime);
+    r.OptionalField(j, "pushSpeed", out.pushSpeed, kSpeed);
+    r.Field(j, "kiCost", out.kiCost, kKi);
 }
 
 void ReadRecord(DataReader& r, const json& j, HitData& out) {
@@ -118,8 +132,8 @@ void ReadRecord(DataReader& r, const json& j, HitData& out) {
     } else {
         r.Field(j, "hitFx", out.hitFx);
     }
-    r.Field(j, "pushDirection", out.pushDirection);
-    r.Field(j, "stunTime", out.stunTime);
+    r.Field(j, "pushDirection", out.pushDirection, kAngle);
+    r.Field(j, "stunTime", out.stunTime, kTime);
     r.Field(j, "canCounter", out.canCounter);
     r.Field(j, "canBreakBlock", out.canBreakBlock);
 }
@@ -127,8 +141,8 @@ void ReadRecord(DataReader& r, const json& j, HitData& out) {
 void ReadRecord(DataReader& r, const json& j, SoundData& out) {
     r.Field(j, "soundIndex", out.soundIndex);
     r.Field(j, "clip", out.clip);
-    r.OptionalField(j, "volume", out.volume);
-    r.OptionalField(j, "pitch", out.pitch);
+    r.OptionalField(j, "volume", out.volume, kVolume);
+    r.OptionalField(j, "pitch", out.pitch, kPitch);
     r.OptionalField(j, "isLoop", out.isLoop);
 }
 
@@ -160,12 +174,12 @@ void ReadRecord(DataReader& r, const json& j, FighterEffectData& out) {
 void ReadRecord(DataReader& r, const json& j, CharacterInfo& out) {
     r.Field(j, "fighterName", out.fighterName);
     r.Field(j, "animatorController", out.animatorController);
-    r.Field(j, "powerLv", out.powerLv);
-    r.Field(j, "transformLevel", out.transformLevel);
+    r.Field(j, "powerLv", out.powerLv, kLevel);
+    r.Field(j, "transformLevel", out.transformLevel, kWarriorId);
     r.Field(j, "kiColor", out.kiColor);
     r.Field(j, "ghostColor", out.ghostColor);
     r.Field(j, "outlineColor", out.outlineColor);
-    r.Field(j, "kiHitRecover", out.kiHitRecover);
+    r.Field(j, "kiHitRecover", out.kiHitRecover, kKi);
     r.Field(j, "normalMoveData", out.normalMoveData);
     r.Field(j, "ultimateMoveData", out.ultimateMoveData);
     r.Field(j, "specialSkillData", out.specialSkillData);

@@ -4,14 +4,20 @@
 // fault with its place ("atkData[2].endTime: should be a number, is string"). After the first
 // fault it stops reading, so callers simply read everything and check ok() at the end.
 //
-// Types: int needs a JSON integer in int range; float any number; bool true/false; string a
+// Types: int needs a JSON integer in int range; float any number within float range; bool
+// true/false; string a
 // string; Vector3 [x, y] or [x, y, z]; Color as engine::ColorFromJson; enumerations with
 // EnumNames either the enumerator's name or its integer value; std::vector<T> an array of T;
 // records a JSON object read by an overload of ReadRecord(DataReader&, const json&, T&) found by
 // argument-dependent lookup. Members that a record does not read are ignored, so authors may keep
 // notes ("_note") next to the values.
 //
+// Numbers from data also take a Range: every authored number has one (seconds, KI, distances),
+// so that a mistyped value is refused at load, with its place, instead of running a broken
+// battle ("atkData[2].endTime: is 1e+300, outside 0..60").
+//
 // Include only from .cpp files: it brings the whole JSON library with it.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -23,8 +29,24 @@
 #include "common/enum_names.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/number_text.h"
 
 namespace auraduel {
+
+// Inclusive bounds of a number read from data.
+struct Range {
+    double min;
+    double max;
+    bool Contains(double v) const { return v >= min && v <= max; }
+    // "0..60"
+    std::string ToString() const;
+};
+
+using engine::FormatNumber;
+
+inline std::string Range::ToString() const {
+    return FormatNumber(min) + ".." + FormatNumber(max);
+}
 
 class DataReader {
   public:
@@ -60,11 +82,47 @@ class DataReader {
         path_.resize(mark);
     }
 
+    // A required number (int, float, or each component of a Vector3) within `range`.
+    template <class T>
+    void Field(const json& object, std::string_view name, T& out, Range range) {
+        if (!ok()) return;
+        const size_t mark = Enter(name);
+        auto it = object.find(std::string(name));
+        if (it == object.end()) {
+            path_.resize(mark);
+            Fail("missing field \"" + std::string(name) + "\"");
+            return;
+        }
+        Value(*it, out);
+        if (ok()) CheckRange(out, range);
+        path_.resize(mark);
+    }
+
     // A member that may be left out; `out` then keeps its default.
     template <class T>
     void OptionalField(const json& object, std::string_view name, T& out) {
         if (!ok() || !object.contains(std::string(name))) return;
         Field(object, name, out);
+    }
+    template <class T>
+    void OptionalField(const json& object, std::string_view name, T& out, Range range) {
+        if (!ok() || !object.contains(std::string(name))) return;
+        Field(object, name, out, range);
+    }
+
+    // Fails at the current place unless `value` lies in `range`.
+    void CheckRange(double value, Range range) {
+        if (!range.Contains(value)) {
+            Fail("is " + FormatNumber(value) + ", outside " + range.ToString());
+        }
+    }
+    void CheckRange(const engine::Vector3& v, Range range) {
+        for (float c : {v.x, v.y, v.z}) {
+            if (!range.Contains(c)) {
+                Fail("has a component " + FormatNumber(c) + ", outside " + range.ToString());
+                return;
+            }
+        }
     }
 
     // The whole document (or an element) as one value of T.
@@ -91,7 +149,11 @@ class DataReader {
             }
         } else if constexpr (std::is_same_v<T, float>) {
             if (!v.is_number()) return WrongType("a number", v);
-            out = v.get<float>();
+            const double d = v.get<double>();
+            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                return Fail("is " + FormatNumber(d) + ", too large for a number of the game");
+            }
+            out = static_cast<float>(d);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!v.is_string()) return WrongType("a string", v);
             out = v.get<std::string>();
@@ -102,7 +164,12 @@ class DataReader {
             float c[3] = {0, 0, 0};
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) return Fail("vector components must be numbers");
-                c[i] = v[i].get<float>();
+                const double d = v[i].get<double>();
+                if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                    return Fail("has a component " + FormatNumber(d) +
+                                ", too large for a number of the game");
+                }
+                c[i] = static_cast<float>(d);
             }
             out = engine::Vector3{c[0], c[1], c[2]};
         } else if constexpr (std::is_same_v<T, engine::Color>) {

@@ -1,5 +1,8 @@
 #include "fighter/npc_control.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
@@ -94,7 +97,10 @@ void NpcControl::LoadLevelPower() {
                 : nullptr;
         const int hp = boss ? boss->hp : rec->max_hp;
         maxHP = hp;
-        SetHP(hp - bossData.bossDamaged);
+        // The damage of earlier attempts comes from the save: a damaged value must neither wrap
+        // nor start the boss dead or above its maximum.
+        const std::int64_t left = static_cast<std::int64_t>(hp) - bossData.bossDamaged;
+        SetHP(static_cast<int>(std::clamp<std::int64_t>(left, 1, std::max(hp, 1))));
     } else {
         canPowerUp = true;
         canTransform = mode == GameMode::CHALLENGES

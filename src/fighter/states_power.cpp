@@ -1,5 +1,8 @@
 #include "fighter/states_power.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/color.h"
@@ -32,7 +35,10 @@ const ConfigWarriorPowerRecord* PowerRecord(int level) {
 void ChangeMaxHp(BaseCharacter& f, int newMax) {
     const int oldMax = f.maxHP;
     f.maxHP = newMax;
-    f.SetHP(static_cast<int>(f.HP()) - oldMax + newMax);
+    // In 64 bits, then held inside int: HP may be far below zero after a huge last blow.
+    const std::int64_t hp = static_cast<std::int64_t>(static_cast<int>(f.HP())) - oldMax + newMax;
+    f.SetHP(static_cast<int>(std::clamp<std::int64_t>(hp, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max())));
 }
 
 void LogNoPowerRecord(const BaseCharacter& f, int level, const char* what) {

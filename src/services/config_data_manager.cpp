@@ -47,6 +47,7 @@ engine::Routine ConfigDataManager::ProgressLoadConfig() {
     configChallenges = LoadTable<ConfigChallenges>();
     co_await engine::NextFrame();
     configBoss = LoadTable<ConfigBoss>();
+    loadTried = true;
     co_await engine::NextFrame();
 }
 

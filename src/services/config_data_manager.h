@@ -32,6 +32,9 @@ class ConfigDataManager : public SingletonMono<ConfigDataManager> {
     // Loads the six tables, one per frame: each load is followed by a wait of one frame, so boot
     // spreads the parsing over six frames.
     engine::Routine ProgressLoadConfig();
+    // Set once ProgressLoadConfig has tried every table: an empty field is then a table that did
+    // not load (and said why), not one nobody asked for yet.
+    inline static bool loadTried = false;
 
     // Replaces the table source (tests, tools). An empty function restores the default,
     // engine::Resources::LoadJson.

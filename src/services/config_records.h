@@ -1,6 +1,7 @@
 #pragma once
 // Records of the six game tables. Field names are the authored snake_case names and appear in the
-// table files exactly as written here; `Fields()` lists them once for loading and key lookup.
+// table files exactly as written here; `Fields()` lists them once for loading and key lookup,
+// with the bounds of every number that a battle or a screen computes with (docs/tables.md).
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,6 +9,18 @@
 #include "services/kv_data_table.h"
 
 namespace auraduel {
+
+// Bounds of the table numbers. Far beyond any design, and small enough that the game's arithmetic
+// with them cannot overflow: HP up to a million, hits of at most 20 x 100000 damage, money and
+// prices that fit many purchases in an int.
+inline constexpr double kMaxHp = 1000000;
+inline constexpr double kMaxKi = 100000;
+inline constexpr double kMaxSpeed = 100000;  // world units per second
+inline constexpr double kMaxDamage = 100000;
+inline constexpr double kMaxPrice = 1000000;
+inline constexpr double kMaxStage = 100000;
+inline constexpr double kMaxAiLevel = 4;
+inline constexpr double kMaxId = 2147483647;
 
 // One playable or boss fighter form.
 struct ConfigWarriorRecord {
@@ -33,9 +46,9 @@ struct ConfigWarriorRecord {
             {"name", &R::name},
             {"avatar", &R::avatar},
             {"config_asset", &R::config_asset},
-            {"unlock_price", &R::unlock_price},
+            {"unlock_price", &R::unlock_price, 0, kMaxPrice},
             {"show_on_shop", &R::show_on_shop},
-            {"unlock_stage", &R::unlock_stage},
+            {"unlock_stage", &R::unlock_stage, 0, kMaxStage},
         });
         return fields;
     }
@@ -57,12 +70,12 @@ struct ConfigWarriorPowerRecord {
         using R = ConfigWarriorPowerRecord;
         static const auto fields = std::to_array<RecordField<R>>({
             {"id", &R::id},
-            {"max_hp", &R::max_hp},
-            {"def", &R::def},
-            {"max_ki", &R::max_ki},
-            {"speed_x", &R::speed_x},
-            {"speed_y", &R::speed_y},
-            {"damage", &R::damage},
+            {"max_hp", &R::max_hp, 1, kMaxHp},
+            {"def", &R::def, 0, kMaxHp},
+            {"max_ki", &R::max_ki, 1, kMaxKi},
+            {"speed_x", &R::speed_x, 0, kMaxSpeed},
+            {"speed_y", &R::speed_y, 0, kMaxSpeed},
+            {"damage", &R::damage, 0, kMaxDamage},
         });
         return fields;
     }
@@ -111,8 +124,8 @@ struct ConfigChallengesRecord {
             {"player_id", &R::player_id},
             {"enemy_id", &R::enemy_id},
             {"map_id", &R::map_id},
-            {"difficult", &R::difficult},
-            {"unlock", &R::unlock},
+            {"difficult", &R::difficult, 0, kMaxAiLevel},
+            {"unlock", &R::unlock, 0, kMaxId},
         });
         return fields;
     }
@@ -138,8 +151,8 @@ struct ConfigBossRecord {
             {"boss_id", &R::boss_id},
             {"map_id", &R::map_id},
             {"power_id", &R::power_id},
-            {"hp", &R::hp},
-            {"difficult", &R::difficult},
+            {"hp", &R::hp, 1, kMaxHp},
+            {"difficult", &R::difficult, 0, kMaxAiLevel},
         });
         return fields;
     }

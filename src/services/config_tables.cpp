@@ -1,11 +1,13 @@
 #include "services/config_tables.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace auraduel {
 namespace {
@@ -16,42 +18,55 @@ const char* JsonTypeName(const json& v) {
     return v.type_name();
 }
 
-// Reads one field into the record; returns an error text, or nothing when the value fits.
+using engine::FormatNumber;
+
+// Reads one field into the record; returns an error text, or nothing when the value fits its
+// type and its bounds.
 template <class R>
 std::optional<std::string> ReadField(const json& object, const RecordField<R>& field, R& record) {
     auto it = object.find(std::string(field.name));
     if (it == object.end()) return "missing field \"" + std::string(field.name) + "\"";
     const json& v = *it;
+    const std::string quoted = "field \"" + std::string(field.name) + "\"";
     auto wrongType = [&](const char* expected) {
-        return std::optional<std::string>("field \"" + std::string(field.name) + "\" should be " +
-                                          expected + ", is " + JsonTypeName(v));
+        return std::optional<std::string>(quoted + " should be " + expected + ", is " +
+                                          JsonTypeName(v));
+    };
+    auto outside = [&](double value) -> std::optional<std::string> {
+        if (value >= field.min && value <= field.max) return std::nullopt;
+        return quoted + " is " + FormatNumber(value) + ", outside " + FormatNumber(field.min) +
+               ".." + FormatNumber(field.max);
     };
     return std::visit(
         [&](auto member) -> std::optional<std::string> {
             using M = std::remove_reference_t<decltype(record.*member)>;
             if constexpr (std::is_same_v<M, int>) {
-                if (v.is_number_integer()) {
-                    // Both signed and unsigned JSON integers must fit an int.
-                    if (v.is_number_unsigned()) {
-                        auto u = v.get<std::uint64_t>();
-                        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                            return "field \"" + std::string(field.name) + "\" is out of range";
-                        }
-                        record.*member = static_cast<int>(u);
-                    } else {
-                        auto s = v.get<std::int64_t>();
-                        if (s < std::numeric_limits<int>::min() ||
-                            s > std::numeric_limits<int>::max()) {
-                            return "field \"" + std::string(field.name) + "\" is out of range";
-                        }
-                        record.*member = static_cast<int>(s);
+                if (!v.is_number_integer()) return wrongType("an integer");
+                // Both signed and unsigned JSON integers must fit an int.
+                if (v.is_number_unsigned()) {
+                    auto u = v.get<std::uint64_t>();
+                    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                        return quoted + " is out of range";
                     }
-                    return std::nullopt;
+                    record.*member = static_cast<int>(u);
+                } else {
+                    auto n = v.get<std::int64_t>();
+                    if (n < std::numeric_limits<int>::min() ||
+                        n > std::numeric_limits<int>::max()) {
+                        return quoted + " is out of range";
+                    }
+                    record.*member = static_cast<int>(n);
                 }
-                return wrongType("an integer");
+                return outside(record.*member);
             } else if constexpr (std::is_same_v<M, float>) {
                 if (!v.is_number()) return wrongType("a number");
-                record.*member = v.get<float>();
+                const double d = v.get<double>();
+                // Outside float range the conversion itself would be undefined.
+                if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                    return quoted + " is " + FormatNumber(d) + ", out of range";
+                }
+                if (auto e = outside(d)) return e;
+                record.*member = static_cast<float>(d);
                 return std::nullopt;
             } else if constexpr (std::is_same_v<M, bool>) {
                 if (!v.is_boolean()) return wrongType("a boolean");
@@ -104,10 +119,15 @@ std::shared_ptr<Table> LoadConfigTable(const json& value, std::string_view sourc
             return Fail<Table>(source, "record " + std::to_string(i) + " is not an object");
         }
         R record;
+        bool idRead = false;
         for (const auto& field : R::Fields()) {
             if (auto error = ReadField(item, field, record)) {
-                return Fail<Table>(source, "record " + std::to_string(i) + ": " + *error);
+                // Name the record by its id too, when it has been read: authors search by id.
+                const std::string which = "record " + std::to_string(i) +
+                                          (idRead ? " (id " + std::to_string(record.id) + ")" : "");
+                return Fail<Table>(source, which + ": " + *error);
             }
+            if (field.name == "id") idRead = true;
         }
         table->records.push_back(std::move(record));
     }

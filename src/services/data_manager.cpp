@@ -197,7 +197,9 @@ void DataManager::UpdateBossDamged(int currentBossHp) {
                            std::to_string(saveData.bossData.bossID) + "; boss damage not kept");
         return;
     }
-    saveData.bossData.bossDamaged = boss->hp - currentBossHp;
+    // Held inside 0..hp: what is stored is damage the boss can carry into the next attempt.
+    const int hp = std::max(boss->hp, 0);
+    saveData.bossData.bossDamaged = hp - std::clamp(currentBossHp, 0, hp);
     _dirty = true;
 }
 

@@ -7,6 +7,7 @@
 // one name and keyed under another.
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ template <class R>
 struct RecordField {
     std::string_view name;
     RecordMember<R> member;
+    // Inclusive bounds of a number field (docs/tables.md). The loader refuses a table with a
+    // value outside them; without bounds, a number only has to fit its type.
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
 };
 
 template <class R>

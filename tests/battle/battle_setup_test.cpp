@@ -102,6 +102,7 @@ TEST_F(BattleSetupTest, EveryShippedStageIsPlayable) {
     ASSERT_FALSE(maps->records.empty());
     ConfigDataManager::configBattleMap = maps;
     ConfigDataManager::configWarrior = ConfigDataManager::LoadTable<ConfigWarrior>();
+    ConfigDataManager::configWarriorPower = ConfigDataManager::LoadTable<ConfigWarriorPower>();
     for (const ConfigBattleMapRecord& r : maps->records) {
         SCOPED_TRACE(r.template_);
         EXPECT_EQ(CheckBattleSetup(BattleRunner::kDefaultPlayer, BattleRunner::kDefaultEnemy, r.id),
@@ -254,7 +255,12 @@ TEST_F(BattleSetupTest, ABuildThatCannotFinishStopsWithItsReason) {
 TEST_F(BattleSetupTest, CheckBattleSetupNamesWhatIsMissing) {
     ConfigDataManager::configWarrior = ConfigDataManager::LoadTable<ConfigWarrior>();
     ConfigDataManager::configBattleMap = ConfigDataManager::LoadTable<ConfigBattleMap>();
-    ASSERT_TRUE(ConfigDataManager::configWarrior && ConfigDataManager::configBattleMap);
+    ConfigDataManager::configWarriorPower = ConfigDataManager::LoadTable<ConfigWarriorPower>();
+    ASSERT_TRUE(ConfigDataManager::configWarrior && ConfigDataManager::configBattleMap &&
+                ConfigDataManager::configWarriorPower);
+    // Ryvan Ember's power level (5) is gone from the power table.
+    auto& powers = ConfigDataManager::configWarriorPower->records;
+    std::erase_if(powers, [](const ConfigWarriorPowerRecord& r) { return r.id == 5; });
     // A stage whose template was never made.
     ConfigBattleMapRecord ghost;
     ghost.id = 77;
@@ -278,6 +284,9 @@ TEST_F(BattleSetupTest, CheckBattleSetupNamesWhatIsMissing) {
         {88000000, e, 1,
          "fighter 88000000 (Unwritten, player) cannot fight yet: its tuning asset "
          "CharacterInfo/unwritten_form is not written"},
+        {20000000, e, 1,
+         "fighter 20000000 (Ryvan Ember, player) cannot fight: "
+         "DataTable/ConfigWarriorPower has no power level 5"},
         {p, e, 0, "no stage has the id 0"},
         {p, e, 77, "stage 77 (Ghost Stage) has no template Map/ghost_stage"},
     };

@@ -75,15 +75,18 @@ TEST(IngameGlobalSettingTest, ADamagedSettingsFileChangesNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/botSettingData/3/melee_rate", 101, "botSettingData[3]: melee_rate is a percentage"},
-        {"/botSettingData/1/defend_rate", -1, "defend_rate is a percentage"},
-        {"/botSettingData/0/melee_range", -5, "melee_range must not be negative"},
+        {"/botSettingData/3/melee_rate", 101,
+         "botSettingData[3].melee_rate: is 101, outside 0..100"},
+        {"/botSettingData/1/defend_rate", -1,
+         "botSettingData[1].defend_rate: is -1, outside 0..100"},
+        {"/botSettingData/0/melee_range", -5,
+         "botSettingData[0].melee_range: is -5, outside 0..100000"},
         {"/botSettingData/2/action_delay", "fast", "action_delay: should be a number"},
         {"/botSettingData", nlohmann::json::array(), "botSettingData needs 5 AI levels, has 0"},
         {"/pushData", nlohmann::json::array(), "pushData needs at least one entry"},
         {"/pushData/1/pushType", "SIDEWAYS",
          "pushData[1].pushType: \"SIDEWAYS\" is not a PushType"},
-        {"/pushData/2/friction", -2, "must not be negative"},
+        {"/pushData/2/friction", -2, "pushData[2].friction: is -2, outside 0..100000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -2,6 +2,8 @@
 // landed hit, attack boxes, and the rush that touches an attacking opponent.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fighter/check_atk_collider.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
@@ -106,6 +108,39 @@ TEST(CoreHits, DamageIsTheMultipleOfDamageBaseTruncated) {
     v.h.npc->OnGetHit(&hit, {}, {1, 0, 0});
     EXPECT_EQ(before - v.Hp(), 37);
     EXPECT_EQ(v.h.p2Hub->shownHp(), v.Hp());
+}
+
+// Whatever a record says, the damage arithmetic stays defined (the sanitizer run checks it):
+// a hit never heals, and one too big for an int kills instead of wrapping the HP around.
+TEST(CoreHits, DamageStaysDefinedWhateverTheDataSays) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    const struct {
+        float damageBase;
+        int hpBefore;
+        bool kills;
+    } cases[] = {
+        {1e30f, 1000, true},          // beyond an int
+        {3.0e9f, kLowest + 5, true},  // HP held at the lowest int instead of wrapping
+        {std::numeric_limits<float>::infinity(), 1000, true},
+        {-50.0f, 1000, false},  // no hit heals
+        {std::numeric_limits<float>::quiet_NaN(), 1000, false},
+    };
+    EXPECT_EQ(DamageOf(HitDamageType::DAMAGE_X20, 1e30f), std::numeric_limits<int>::max());
+    EXPECT_EQ(HpAfterDamage(kLowest + 1, 1000), kLowest);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damageBase);
+        Victim v;
+        v.h.npc->damage_base = c.damageBase;
+        v.h.npc->_hp = c.hpBefore;
+        const HitData hit = Record(HitType::NORMAL, HitDamageType::DAMAGE_X20);
+        v.h.npc->OnGetHit(&hit, {}, {1, 0, 0});
+        EXPECT_EQ(v.h.npc->IsDead(), c.kills);
+        if (c.kills) {
+            EXPECT_LE(v.Hp(), 0);
+        } else {
+            EXPECT_EQ(v.Hp(), c.hpBefore);
+        }
+    }
 }
 
 TEST(CoreHits, TheHitStateGetsTheRecordAndTheAttackDirection) {

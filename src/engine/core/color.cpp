@@ -60,8 +60,9 @@ std::optional<Color> ColorFromJson(const nlohmann::json& value, std::string* why
     float ch[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return fail("colour channels must be numbers");
-        ch[i] = value[i].get<float>();
-        if (!(ch[i] >= 0.0f && ch[i] <= 1.0f)) return fail("colour channels must lie in 0..1");
+        const double channel = value[i].get<double>();
+        if (!(channel >= 0.0 && channel <= 1.0)) return fail("colour channels must lie in 0..1");
+        ch[i] = static_cast<float>(channel);
     }
     return Color{ch[0], ch[1], ch[2], ch[3]};
 }
