@@ -54,14 +54,20 @@ bench: release
 	@bench/window_run.sh build/release
 	@bench/boot_time.sh build/release
 
-# libFuzzer needs clang; FUZZ_SECONDS bounds the run.
+# libFuzzer needs clang. Each target runs FUZZ_SECONDS on its own corpus (seeds in
+# tests/fuzz/corpus/<name>, findings kept under build/fuzz/corpus/<name>).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := save:save_load_fuzz template:template_load_fuzz input:input_script_fuzz
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(BUILD_GEN) -DCMAKE_BUILD_TYPE=Debug -DAURADUEL_FUZZ=ON
-	cmake --build build/fuzz -j $(JOBS) --target save_load_fuzz
-	mkdir -p build/fuzz/corpus/save
-	build/fuzz/tests/fuzz/save_load_fuzz -max_total_time=$(FUZZ_SECONDS) \
-		build/fuzz/corpus/save tests/fuzz/corpus/save
+	cmake --build build/fuzz -j $(JOBS) --target $(foreach t,$(FUZZ_TARGETS),$(word 2,$(subst :, ,$(t))))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		corpus=$${t%%:*}; target=$${t##*:}; \
+		mkdir -p build/fuzz/corpus/$$corpus; \
+		echo "== $$target ($(FUZZ_SECONDS) s)"; \
+		build/fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			build/fuzz/corpus/$$corpus tests/fuzz/corpus/$$corpus; \
+	done
 
 format:
 	find src tests bench tools -path tests/fixtures -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | xargs clang-format -i
