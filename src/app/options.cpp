@@ -23,7 +23,7 @@ std::string UsageText() {
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"
            "  --headless        no window and no sound; fixed time step of 1/45 s\n"
-           "  --frames N        stop after N frames\n"
+           "  --frames N        stop after N frames (N from 1)\n"
            "  --seed N          seed of the game's random source\n"
            "  --data-dir DIR    folder of the stored preferences and progress\n"
            "                    (default: the per-user folder of the game)\n"
@@ -70,6 +70,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            // An empty value (a variable that was never set) must not quietly mean the default.
+            if (out.empty()) {
+                r.error = a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -84,8 +89,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) return r;
             int64_t n = 0;
-            if (!ParseNumber(v, n) || n < 0) {
-                r.error = "--frames takes a whole number of frames, not '" + v + "'";
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--frames takes a whole number of frames from 1, not '" + v + "'";
                 return r;
             }
             o.frames = n;
@@ -160,6 +165,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--ui-script plays the game through its screens; it does not go with --battle";
     } else if (o.demo && !o.inputFile.empty()) {
         r.error = "--demo and --input both play the player's side; choose one";
+    } else if (o.frames) {
+        // A screenshot after the last frame would never be taken.
+        for (const auto& [frame, path] : o.screenshots) {
+            if (frame > *o.frames) {
+                r.error = "--screenshot " + std::to_string(frame) + ":" + path +
+                          " is after the last frame (--frames " + std::to_string(*o.frames) + ")";
+                break;
+            }
+        }
     }
     return r;
 }

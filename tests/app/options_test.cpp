@@ -22,9 +22,18 @@ TEST(OptionsTest, UnderstandsEveryOption) {
 
 TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--frames"}, "needs a value"},       {{"--frames", "-3"}, "whole number"},
-        {{"--frames", "12x"}, "whole number"}, {{"--seed", "abc"}, "whole number"},
-        {{"--data-dir"}, "needs a value"},     {{"--fly"}, "unknown option"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--frames", "12x"}, "whole number"},
+        {{"--seed", "abc"}, "whole number"},
+        {{"--data-dir"}, "needs a value"},
+        {{"--fly"}, "unknown option"},
+        {{"--frames", "0"}, "from 1"},
+        // An empty value (an unset variable in a script) is no default.
+        {{"--data-dir", ""}, "not an empty one"},
+        {{"--assets", ""}, "not an empty one"},
+        {{"--battle", "--input", ""}, "not an empty one"},
+        {{"--battle", "--frames", "60", "--screenshot", "61:a.png"}, "after the last frame"},
     };
     for (const auto& [args, expected] : cases) {
         const auto r = ParseOptions(args);

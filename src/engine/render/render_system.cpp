@@ -145,8 +145,9 @@ void RenderSystem::Render() {
     if (!renderEveryFrame_ && screenshots_.empty()) return;
     RenderNow(false);
     for (const auto& path : screenshots_) {
-        if (!device_.SaveScreenshot(path))
-            Log::Error("RenderSystem: screenshot '" + path.string() + "' was not saved");
+        const bool saved = device_.SaveScreenshot(path);
+        if (!saved) Log::Error("RenderSystem: screenshot '" + path.string() + "' was not saved");
+        screenshotResults_.push_back({path, saved});
     }
     screenshots_.clear();
     device_.EndFrame();

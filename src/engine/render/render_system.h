@@ -52,6 +52,13 @@ class RenderSystem final : public FrameSystem {
 
     // Draws this frame (at the Render phase) and saves it as PNG; failures are logged.
     void RequestScreenshot(std::filesystem::path path);
+    // Every screenshot taken so far, in the order taken, and whether its file was written; a
+    // caller that promised the files (the command line) reports the ones that were not.
+    struct ScreenshotResult {
+        std::filesystem::path path;
+        bool saved = false;
+    };
+    const std::vector<ScreenshotResult>& screenshotResults() const { return screenshotResults_; }
     // Draws the frame now: BeginFrame, cameras, overlays. With `present` the window shows it
     // (EndFrame); without, the picture stays for ReadPixels.
     void RenderNow(bool present = true);
@@ -116,6 +123,7 @@ class RenderSystem final : public FrameSystem {
     bool renderEveryFrame_;
     Color fallbackClear_ = Color::black();
     std::vector<std::filesystem::path> screenshots_;
+    std::vector<ScreenshotResult> screenshotResults_;
     std::vector<OverlayEntry> overlays_;
     uint64_t overlaysAdded_ = 0;
     std::vector<Camera*> cameras_;
