@@ -3,15 +3,19 @@
 # (they take minutes); run by hand before a release or after changes to saving, loading or the
 # battle. Each run prints one summary line and exits non-zero when anything fell short.
 #
-#   tools/reliability_runs.sh soak     BIN N     N seeded demo matches (the autopilot against the AI)
-#   tools/reliability_runs.sh random   BIN N     N matches played by random input scripts
-#   tools/reliability_runs.sh badargs  BIN       the bad command lines, as a table with exit codes
-#   tools/reliability_runs.sh damaged  BIN       every shipped asset file damaged in several ways
-#   tools/reliability_runs.sh kill     BUILD N   N SIGKILLs of a saver in the middle of its saves
-#   tools/reliability_runs.sh all      BUILD [N] all of them on a build folder (default N = 100)
+#   tools/reliability_runs.sh soak       BIN N     N seeded demo matches (the autopilot against the AI)
+#   tools/reliability_runs.sh random     BIN N     N matches played by random input scripts
+#   tools/reliability_runs.sh damaged    BIN       every shipped asset file damaged in four ways
+#   tools/reliability_runs.sh invariants BUILD S   the in-process soak, S seeds x 5 AI levels of each
+#                                                  kind, with its per-frame promises
+#   tools/reliability_runs.sh badargs    BUILD     the bad command lines, a table with exit codes
+#   tools/reliability_runs.sh datatable  BUILD     the damaged-value table, one row per rule
+#   tools/reliability_runs.sh kill       BUILD N   N SIGKILLs of a saver in the middle of its saves
+#   tools/reliability_runs.sh all        BUILD [N] all of them on a build folder (default N = 100)
 #
-# BIN is a built auraduel (build/release/src/app/auraduel); BUILD a build folder. JOBS (default 4)
-# runs that many matches at once. An ASan + UBSan build makes any sanitizer report a failure.
+# BIN is a built auraduel (build/release/src/app/auraduel); BUILD a build folder with its tests.
+# JOBS (default 4) runs that many matches at once. On an ASan + UBSan build any sanitizer report
+# is a failure.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -94,73 +98,29 @@ matches() {
     [ "$fails" -eq 0 ] && [ "$ok" -eq "$count" ]
 }
 
-# Bad command lines: every one must end non-zero with one "auraduel: " line on stderr and print
-# nothing on stdout.
+# Bad command lines and bad inputs: the table of tests/app/command_line_test.cpp, which runs the
+# program for each and prints the rows with their exit codes.
 badargs() {
-    local bin="$1"
-    local work
-    work="$(mktemp -d)"
-    mkdir -p "$work/ro" "$work/data" "$work/folder.png"
-    chmod 500 "$work/ro"
-    : >"$work/empty.txt"
-    printf 'this is not\na script\n' >"$work/invalid.txt"
-    printf '0-40 ATK\n' >"$work/good.txt"
-    local b=(--headless --data-dir "$work/data")
-    local -a cases=(
-        "unknown option|--fly"
-        "value missing|--frames"
-        "frames not a number|--frames 12x"
-        "negative frames|--frames -3"
-        "frames 0 with a battle|--battle ${b[*]} --demo --frames 0"
-        "empty --data-dir|--data-dir '' --headless"
-        "empty --assets|--assets '' --headless"
-        "empty --input|--battle --headless --input ''"
-        "empty --screenshot path|--battle --headless --demo --screenshot 5:"
-        "screenshot frame 0|--battle ${b[*]} --demo --screenshot 0:$work/a.png"
-        "AI level 5|--battle ${b[*]} --ai 5"
-        "unknown mode|--battle ${b[*]} --mode story"
-        "battle options without --battle|--demo ${b[*]}"
-        "demo and input together|--battle ${b[*]} --demo --input $work/good.txt"
-        "unknown player|--battle ${b[*]} --demo --player 42"
-        "unknown enemy|--battle ${b[*]} --demo --enemy 7"
-        "unknown stage|--battle ${b[*]} --demo --map 99"
-        "no such asset folder|--assets $work/none ${b[*]}"
-        "asset folder without tables|--assets $work/data ${b[*]} --battle --demo"
-        "data folder is a file|--data-dir $work/good.txt --headless"
-        "input script missing|--battle ${b[*]} --input $work/none.txt"
-        "input script is a folder|--battle ${b[*]} --input $work"
-        "input script empty|--battle ${b[*]} --input $work/empty.txt"
-        "input script wholly invalid|--battle ${b[*]} --input $work/invalid.txt"
-        "input script endless|--battle ${b[*]} --input /dev/zero"
-        "screenshot into a missing folder|--battle ${b[*]} --demo --frames 60 --screenshot 10:$work/none/a.png"
-        "screenshot onto a folder|--battle ${b[*]} --demo --frames 60 --screenshot 10:$work/folder.png"
-        "screenshot after the match ended|--battle ${b[*]} --demo --frames 60 --screenshot 900:$work/late.png"
-    )
-    if [ "$(id -u)" -ne 0 ]; then
-        cases+=("screenshot into a read-only folder|--battle ${b[*]} --demo --frames 60 --screenshot 10:$work/ro/a.png")
-    fi
-    local failed=0
-    printf '| case | exit | stderr |\n|---|---|---|\n'
-    for c in "${cases[@]}"; do
-        local name="${c%%|*}" args="${c#*|}"
-        eval "set -- $args"
-        "$bin" "$@" >"$work/out" 2>"$work/err"
-        local rc=$?
-        local lines
-        lines="$(grep -v -e '^\[info\]' -e '^\[warning\]' "$work/err")"
-        local last
-        last="$(tail -n1 <<<"$lines")"
-        local verdict=""
-        if [ $rc -eq 0 ] || [ $rc -ge 128 ]; then verdict=" FAIL(exit)"; fi
-        if [ -s "$work/out" ]; then verdict="$verdict FAIL(stdout)"; fi
-        if [[ "$last" != auraduel:* ]]; then verdict="$verdict FAIL(no auraduel: line)"; fi
-        [ -n "$verdict" ] && failed=$((failed + 1))
-        printf '| %s | %s | %s%s |\n' "$name" "$rc" "${last//|/\\|}" "$verdict"
-    done
-    chmod 700 "$work/ro"
-    rm -rf "$work"
-    echo "bad command lines: ${#cases[@]} run, $failed failed"
-    [ "$failed" -eq 0 ]
+    local build="$1"
+    "$build/tests/app_tests" --gtest_filter='CommandLine.*' 2>&1 | grep -E '^\||OK|FAILED|Failure'
+    return "${PIPESTATUS[0]}"
+}
+
+# The damaged-value table (one row per rule) of tests/app/damaged_data_test.cpp.
+datatable() {
+    local build="$1"
+    "$build/tests/app_tests" --gtest_filter='Rules/DamagedData.*' 2>&1 |
+        grep -E '^\[ +(OK|FAILED|PASSED) +\]|Failure'
+    return "${PIPESTATUS[0]}"
+}
+
+# The in-process soak of tests/battle/soak_match_test.cpp, with its per-frame promises, scaled:
+# SEEDS x 5 AI levels of demo matches and as many mashed at random.
+invariants() {
+    local build="$1" seeds="$2"
+    AURADUEL_SOAK_SEEDS="$seeds" "$build/tests/battle_tests" --gtest_filter='SoakTest.*' 2>&1 |
+        grep -E '^\[ soak \]|OK \]|FAILED|Failure'
+    return "${PIPESTATUS[0]}"
 }
 
 # Damages every shipped asset file in four ways, one at a time, and plays the default battle: the
@@ -220,6 +180,8 @@ case "$cmd" in
     soak) matches demo "$1" "${2:-100}" ;;
     random) matches random "$1" "${2:-100}" ;;
     badargs) badargs "$1" ;;
+    datatable) datatable "$1" ;;
+    invariants) invariants "$1" "${2:-20}" ;;
     damaged) damaged "$1" ;;
     kill) kill_runs "$1" "${2:-200}" ;;
     all)
@@ -227,13 +189,15 @@ case "$cmd" in
         bin="$build/src/app/auraduel"
         matches demo "$bin" "$count" || status=1
         matches random "$bin" "$count" || status=1
-        badargs "$bin" || status=1
+        invariants "$build" $(((count + 4) / 5)) || status=1
+        badargs "$build" || status=1
+        datatable "$build" || status=1
         damaged "$bin" || status=1
         kill_runs "$build" 200 || status=1
         exit $status
         ;;
     *)
-        sed -n '2,14p' "$0"
+        sed -n '2,18p' "$0"
         exit 2
         ;;
 esac

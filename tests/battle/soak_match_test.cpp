@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,6 +139,14 @@ struct SoakCase {
         return s.str();
     }
 };
+
+// Seeds per kind of match: `fallback` in ctest; AURADUEL_SOAK_SEEDS=N plays N seeds x 5 AI levels
+// of each kind, for the long reliability runs by hand (tools/reliability_runs.sh).
+int SoakSeeds(int fallback) {
+    const char* text = std::getenv("AURADUEL_SOAK_SEEDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : fallback;
+}
 
 // The matrix: fighters and stages rotate with the seed and level so that every fighter plays
 // both sides and every stage is fought on.
@@ -372,7 +382,7 @@ class SoakTest : public BattleTest {
 TEST_F(SoakTest, DemoMatchesAgainstEveryAiLevelKeepTheBattlesPromises) {
     int knockOuts = 0, total = 0;
     MatchStats all;
-    for (const SoakCase& c : Cases(12, false, 101)) {
+    for (const SoakCase& c : Cases(SoakSeeds(12), false, 101)) {
         const SoakResult r = Play(c);
         if (HasFatalFailure()) return;
         ++total;
@@ -397,15 +407,19 @@ TEST_F(SoakTest, DemoMatchesAgainstEveryAiLevelKeepTheBattlesPromises) {
     }
     EXPECT_GT(all.struggles, 0);
     EXPECT_EQ(all.player.struggles_won + all.computer.struggles_won, all.struggles);
+    std::cout << "[ soak ] " << total << " demo matches, " << knockOuts << " knock-outs\n";
 }
 
 TEST_F(SoakTest, MatchesMashedAtRandomOnTheTouchControlsKeepTheBattlesPromises) {
-    for (const SoakCase& c : Cases(4, true, 201, Device::Touch)) {
+    int played = 0;
+    for (const SoakCase& c : Cases(SoakSeeds(4), true, 201, Device::Touch)) {
         const SoakResult r = Play(c);
         if (HasFatalFailure()) return;
         // The pad did play: it was sampled through the fight.
         EXPECT_GT(r.padFrames, kOpeningFrames) << c.Name();
+        ++played;
     }
+    std::cout << "[ soak ] " << played << " matches mashed at random\n";
 }
 
 TEST_F(SoakTest, AKeyboardTransformPressInTheLastFormIsNoFault) {
