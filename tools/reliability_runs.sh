@@ -102,7 +102,9 @@ matches() {
 # program for each and prints the rows with their exit codes.
 badargs() {
     local build="$1"
-    "$build/tests/app_tests" --gtest_filter='CommandLine.*' 2>&1 | grep -E '^\||OK|FAILED|Failure'
+    printf '| case | exit | line |\n|---|---|---|\n'
+    "$build/tests/app_tests" --gtest_filter='Table/CommandLine.*' 2>&1 |
+        grep -E '^\||^\[  (PASSED|FAILED|SKIPPED) |Failure'
     return "${PIPESTATUS[0]}"
 }
 

@@ -15,6 +15,7 @@
 #include "app/loading_picture.h"
 #include "app/media.h"
 #include "app/options.h"
+#include "app/screenshots.h"
 #include "app/sound_output.h"
 #include "art/art_library.h"
 #include "battle/hud_input.h"
@@ -234,6 +235,14 @@ int Main(int argc, char** argv) {
         return 1;
     }
 
+    // A picture that cannot be written is known before the run: say so before playing it.
+    for (const auto& [frame, path] : o.screenshots) {
+        if (std::string why = Screenshots::CheckPath(path); !why.empty()) {
+            std::cerr << "auraduel: cannot write the screenshot " << path << ": " << why << "\n";
+            return 1;
+        }
+    }
+
     const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     engine::Random::Global().Seed(seed);
     if (!o.dumpSave) engine::Log::Info("[App] seed=" + std::to_string(seed));
@@ -264,7 +273,15 @@ int Main(int argc, char** argv) {
                 std::cerr << "auraduel: boot did not finish\n";
                 exitCode = 1;
             } else if (o.dumpSave) {
-                std::cout << DataManager::I()->saveData.ToJson() << "\n";
+                // A store that could not be read holds nothing this run knows: printing a new
+                // player's record would pass it off as the player's progress.
+                if (const std::string& why = engine::Prefs::Instance().ReadProblem();
+                    !why.empty()) {
+                    std::cerr << "auraduel: cannot print the stored progress: " << why << "\n";
+                    exitCode = 1;
+                } else {
+                    std::cout << DataManager::I()->saveData.ToJson() << "\n";
+                }
             } else {
                 exitCode = RunBattleCommand(app, o, std::cout, std::cerr);
             }

@@ -1,22 +1,21 @@
 #include "app/battle_command.h"
 
-#include "battle/hud_input.h"
-
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/app.h"
 #include "app/help_overlay.h"
 #include "app/input_devices.h"
 #include "app/media.h"
 #include "app/options.h"
+#include "app/screenshots.h"
 #include "app/sound_output.h"
 #include "app/video_output.h"
 #include "battle/battle_runner.h"
+#include "battle/hud_input.h"
 #include "battle/in_game_manager.h"
 #include "battle/input_gui_handle.h"
 #include "common/game_controls.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/input/input_layout.h"
 #include "engine/render/perf_monitor.h"
@@ -43,18 +42,30 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
     if (o.demo) {
         s.pilot = BattleRunner::Pilot::Demo;
     } else if (!o.inputFile.empty()) {
-        std::ifstream file(o.inputFile, std::ios::binary);
-        if (!file) {
-            err << "auraduel: cannot read the input script " << o.inputFile << "\n";
+        // Read with the program's cap: a device or a huge file is refused, not swallowed.
+        const engine::FileRead file = engine::ReadFileBounded(o.inputFile);
+        if (!file.ok()) {
+            err << "auraduel: cannot read the input script " << o.inputFile << ": the file "
+                << file.why << "\n";
             return 1;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
         engine::InputLayout layout = DefaultInputLayout();
         // The battle's own: the struggle's bar and the pause.
         layout.AddButton(kPowerBarButton);
         layout.AddButton(kPauseButton);
-        engine::InputScriptParseResult parsed = engine::ParseInputScript(text.str(), &layout);
+        engine::InputScriptParseResult parsed = engine::ParseInputScript(file.bytes, &layout);
+        // A script with a typo still plays (its bad lines are skipped); one that would play
+        // nothing at all is not what was asked for.
+        if (!parsed.Ok() && parsed.script.Entries().empty()) {
+            err << "auraduel: the input script " << o.inputFile
+                << " plays nothing: no line of it could be read (" << parsed.Summary() << ")\n";
+            return 1;
+        }
+        if (parsed.script.Length() == 0) {
+            err << "auraduel: the input script " << o.inputFile
+                << " plays nothing: it has no frames\n";
+            return 1;
+        }
         if (!parsed.Ok()) {
             engine::Log::Warning("[Battle] " + o.inputFile + ": " + parsed.Summary() +
                                  "; those lines are skipped");
@@ -126,6 +137,13 @@ int RunBattleCommand(App& app, const Options& o, std::ostream& out, std::ostream
     }
     out << battle.Summary().ToString() << "\n";
     if (o.stats) out << battle.StatsJson() << "\n";
+    // The match played, but a picture asked for is missing: the run did not do all it was asked.
+    if (media) {
+        if (std::string e = media->screenshots().Problem(battle.frames()); !e.empty()) {
+            err << "auraduel: " << e << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -47,6 +47,7 @@ class Media {
     UiOutput& ui() { return *ui_; }
     SoundOutput& sound() { return *sound_; }
     InputDevices& devices() { return *devices_; }
+    Screenshots& screenshots() { return *screenshots_; }
     // The controls overlay; none until the player's input is attached in a window.
     HelpOverlay* help() { return help_.get(); }
     // The performance overlay (F3); none headless.

@@ -1,6 +1,8 @@
 #pragma once
 // --screenshot FRAME:PATH: the frames of a run to save as pictures. Each is asked of the
-// renderer before its frame runs, and written at the end of that frame's render.
+// renderer before its frame runs, and written at the end of that frame's render. A screenshot
+// the player asked for and did not get is a failure of the run: its path is checked before the
+// run starts, and after it every one must have been taken and written.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,8 +19,16 @@ class Screenshots {
     Screenshots(engine::RenderSystem& render, std::vector<std::pair<int64_t, std::string>> shots)
         : render_(render), shots_(std::move(shots)) {}
 
+    // Why a PNG cannot be written at `path` ("the folder x does not exist", "it is a folder",
+    // "the folder x is not writable"); empty when it can be tried.
+    static std::string CheckPath(const std::string& path);
+
     // Before frame `frame` (counted from 1) runs.
     void BeginFrame(int64_t frame);
+
+    // After a run that played `lastFrame` frames: why a screenshot asked for is missing (never
+    // reached, or not written), with how many more are; empty when every one was written.
+    std::string Problem(int64_t lastFrame) const;
 
   private:
     engine::RenderSystem& render_;

@@ -6,6 +6,8 @@
 //
 // Without screens (a headless battle, a test) the pause button freezes and resumes the battle
 // by itself, and a match ends when the closing sequence reaches the reward screen's moment.
+#include <string>
+
 namespace auraduel {
 
 class BattleScreens {
@@ -18,6 +20,10 @@ class BattleScreens {
     virtual bool IsPauseScreenUp() const = 0;
     // The closing sequence of a decided match is over: the reward screen walks in.
     virtual void ShowRewardScreen() = 0;
+    // The battle was refused while it was being built, before its fight: its data did not load
+    // or read (`reason`, one sentence, as in InGameManager::setupError). The message dialog says
+    // so and the game goes back to where the player came from. By default nothing happens.
+    virtual void ShowSetupError(const std::string& reason) { (void)reason; }
 };
 
 }  // namespace auraduel

@@ -4,6 +4,7 @@
 
 #include "ai/bot_control.h"
 #include "art/puppet_skin.h"
+#include "battle/battle_screens.h"
 #include "battle/camera_control.h"
 #include "battle/in_game_gui.h"
 #include "battle/ingame_global_setting.h"
@@ -32,8 +33,7 @@ std::string Fill(const char* pattern, const std::string& value) {
 }
 
 // What the fighter's power numbers need and the tables lack, empty when they have it.
-std::string MissingPowerNumbers(const CharacterInfo& info, bool isPlayer,
-                                const GameManager& game) {
+std::string MissingPowerNumbers(const CharacterInfo& info, bool isPlayer, const GameManager& game) {
     const int level = info.powerLv + (isPlayer && game.isUsedBoostItem ? 1 : 0);
     const auto& powers = ConfigDataManager::configWarriorPower;
     if (!powers || !powers->GetRecord(level)) {
@@ -87,6 +87,7 @@ std::shared_ptr<const CharacterInfo> InGameManager::LoadCharacterInfo(
 void InGameManager::Fail(std::string reason) {
     setupError = std::move(reason);
     engine::Log::Error("[InGameManager] The battle cannot be built: " + setupError);
+    if (screens) screens->ShowSetupError(setupError);
 }
 
 engine::Routine InGameManager::DoInitalize() {

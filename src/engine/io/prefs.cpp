@@ -81,6 +81,7 @@ void Prefs::Open(const std::filesystem::path& folder) {
     if (read.status == FileRead::Status::Missing) return;
     if (!read.ok()) {
         unreadable_ = true;
+        readProblem_ = file.string() + " " + read.why;
         ReportSaveProblem("[Prefs] " + file.string() + " " + read.why +
                               "; progress cannot be saved in this session and the file is left "
                               "as it is",
@@ -111,6 +112,7 @@ void Prefs::Close() {
     dirty_ = false;
     damagedText_.reset();
     unreadable_ = false;
+    readProblem_.clear();
     saveProblem_.clear();
     saveProblemNoticed_ = false;
 }

@@ -67,6 +67,9 @@ class Prefs {
     // SaveProblem the first time it is asked for after the problem arose, empty afterwards: the
     // game shows it in its message dialog once.
     std::string TakeSaveProblemNotice();
+    // Why the file could not be read at Open ("<file> cannot be read: Permission denied"); empty
+    // when it was read or was not there.
+    const std::string& ReadProblem() const { return readProblem_; }
     // How many times Save() has written the file since the store was created (diagnostics).
     size_t WriteCount() const { return writeCount_; }
 
@@ -86,6 +89,7 @@ class Prefs {
     std::optional<std::string> damagedText_;
     // The file exists but could not be read: it is never replaced in this run.
     bool unreadable_ = false;
+    std::string readProblem_;
     std::string saveProblem_;
     bool saveProblemNoticed_ = false;
 };

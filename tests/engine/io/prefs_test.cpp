@@ -261,6 +261,7 @@ TEST_P(PrefsUnreadable, KeepsTheFileByteForByteAndSaysOnceThatNothingIsSaved) {
         EXPECT_TRUE(log.Contains("progress cannot be saved")) << log.text();
     }
     EXPECT_NE(prefs.SaveProblem().find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(prefs.ReadProblem().rfind(file.string() + " ", 0), 0u) << prefs.ReadProblem();
     EXPECT_EQ(prefs.TakeSaveProblemNotice(), prefs.SaveProblem());
     EXPECT_EQ(prefs.TakeSaveProblemNotice(), "");  // the dialog shows it once
 
