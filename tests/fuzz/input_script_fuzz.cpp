@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/game_controls.h"
 #include "engine/core/log.h"
-#include "engine/input/default_touch_controls.h"
 #include "engine/input/input_layout.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
@@ -30,8 +30,8 @@ void Check(bool condition) {
 const engine::InputLayout& GameLayout() {
     static const engine::InputLayout layout = [] {
         engine::InputLayout l;
-        for (std::string_view a : engine::kDefaultTouchAxes) l.AddAxis(a);
-        for (std::string_view b : engine::kDefaultTouchButtons) l.AddButton(b);
+        for (std::string_view a : auraduel::kDefaultTouchAxes) l.AddAxis(a);
+        for (std::string_view b : auraduel::kDefaultTouchButtons) l.AddButton(b);
         return l;
     }();
     return layout;
@@ -75,18 +75,18 @@ bool SameScript(const InputScriptParseResult& a, const InputScriptParseResult& b
 
 void Play(const InputScript& script) {
     engine::InputService input;
-    input.RegisterNames(engine::kDefaultTouchAxes, engine::kDefaultTouchButtons);
+    input.RegisterNames(auraduel::kDefaultTouchAxes, auraduel::kDefaultTouchButtons);
     auto& source = input.AddSource<engine::ScriptedInputSource>(script);
     // Enough frames to see the end (and a wrap) of short scripts; long ones are sampled from
     // their start only.
     const int64_t frames = std::min<int64_t>(script.Length() + 2, 400);
     for (int64_t f = 0; f < frames; ++f) {
         input.BeginFrame();
-        for (std::string_view a : engine::kDefaultTouchAxes) {
+        for (std::string_view a : auraduel::kDefaultTouchAxes) {
             const float v = input.GetAxis(a);
             Check(v >= -1.0f && v <= 1.0f);
         }
-        for (std::string_view b : engine::kDefaultTouchButtons) {
+        for (std::string_view b : auraduel::kDefaultTouchButtons) {
             // Pressed and released in one frame cannot both be true.
             Check(!(input.GetButtonDown(b) && input.GetButtonUp(b)));
         }
