@@ -70,32 +70,15 @@ class DataReader {
     // A required member of `object`.
     template <class T>
     void Field(const json& object, std::string_view name, T& out) {
-        if (!ok()) return;
-        const size_t mark = Enter(name);
-        auto it = object.find(std::string(name));
-        if (it == object.end()) {
-            path_.resize(mark);
-            Fail("missing field \"" + std::string(name) + "\"");
-            return;
-        }
-        Value(*it, out);
-        path_.resize(mark);
+        Member(object, name, out, nullptr);
     }
 
     // A required number (int, float, or each component of a Vector3) within `range`.
     template <class T>
     void Field(const json& object, std::string_view name, T& out, Range range) {
-        if (!ok()) return;
-        const size_t mark = Enter(name);
-        auto it = object.find(std::string(name));
-        if (it == object.end()) {
-            path_.resize(mark);
-            Fail("missing field \"" + std::string(name) + "\"");
-            return;
-        }
-        Value(*it, out);
-        if (ok()) CheckRange(out, range);
-        path_.resize(mark);
+        static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, engine::Vector3>,
+                      "only numbers have ranges");
+        Member(object, name, out, &range);
     }
 
     // A member that may be left out; `out` then keeps its default.
@@ -217,6 +200,23 @@ class DataReader {
     }
 
   private:
+    template <class T>
+    void Member(const json& object, std::string_view name, T& out, const Range* range) {
+        if (!ok()) return;
+        const size_t mark = Enter(name);
+        auto it = object.find(std::string(name));
+        if (it == object.end()) {
+            path_.resize(mark);
+            Fail("missing field \"" + std::string(name) + "\"");
+            return;
+        }
+        Value(*it, out);
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, engine::Vector3>) {
+            if (range && ok()) CheckRange(out, *range);
+        }
+        path_.resize(mark);
+    }
+
     template <class T>
     struct IsVector : std::false_type {};
     template <class U, class A>

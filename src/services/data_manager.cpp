@@ -119,31 +119,28 @@ std::optional<std::filesystem::path> DataManager::CopyAside(const std::string& s
 void DataManager::StartNewAfterDamage(const std::string& stored, const std::string& why) {
     saveData = GameSaveData();
     saveData.InitData();
-    damagedStored_ = stored;
-    std::string line = "[DataManager] the stored save record cannot be read (" + why + "); ";
-    if (std::optional<std::filesystem::path> copy = CopyAside(stored)) {
-        damagedStored_.reset();
-        engine::Log::Error(line + "copy kept as " + copy->filename().string() +
-                           "; starting a new record");
-    } else {
-        engine::Log::Error(line +
-                           "it could not be copied aside and is kept as it is until it can be; "
-                           "starting a new record");
-    }
+    SetAside(stored, "the stored save record cannot be read (" + why + ")", "copy kept as ",
+             "starting a new record");
 }
 
 void DataManager::KeepPartlyDamaged(const std::string& stored, const std::string& why) {
+    SetAside(stored,
+             "the stored save record is partly damaged (" + why +
+                 ": they start from their new-player values)",
+             "copy of the whole record kept as ", "the other members are kept");
+}
+
+void DataManager::SetAside(const std::string& stored, const std::string& what,
+                           const std::string& copied, const std::string& next) {
     damagedStored_ = stored;
-    std::string line = "[DataManager] the stored save record is partly damaged (" + why +
-                       ": they start from their new-player values); ";
+    const std::string line = "[DataManager] " + what + "; ";
     if (std::optional<std::filesystem::path> copy = CopyAside(stored)) {
         damagedStored_.reset();
-        engine::Log::Error(line + "copy of the whole record kept as " + copy->filename().string() +
-                           "; the other members are kept");
+        engine::Log::Error(line + copied + copy->filename().string() + "; " + next);
     } else {
         engine::Log::Error(line +
-                           "it could not be copied aside and is kept as it is until it can be; "
-                           "the other members are kept");
+                           "it could not be copied aside and is kept as it is until it can " +
+                           "be; " + next);
     }
 }
 

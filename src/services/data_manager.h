@@ -91,6 +91,10 @@ class DataManager : public SingletonMono<DataManager> {
     std::optional<std::filesystem::path> CopyAside(const std::string& stored);
     void StartNewAfterDamage(const std::string& stored, const std::string& why);
     void KeepPartlyDamaged(const std::string& stored, const std::string& why);
+    // Keeps the damaged `stored` text aside (or waits to) and logs one line: `what`, where the
+    // copy is (after `copied`) or that it could not be made, then `next`.
+    void SetAside(const std::string& stored, const std::string& what, const std::string& copied,
+                  const std::string& next);
     bool KeepDamagedCopy();
 
     // A damaged stored record that still waits for its side copy; while set, the stored entry is
