@@ -39,7 +39,7 @@ std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
     return names;
 }
 
-[[noreturn]] void SaveForever(const std::filesystem::path& folder) {
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, int round) {
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     engine::Prefs prefs;
     prefs.Open(folder);
@@ -49,6 +49,7 @@ std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
         value.replace(0, 10, std::to_string(1000000000u + i % 1000000000u));
         prefs.SetString("progress", value);
         prefs.SetInt("saves", static_cast<int>(i % 1000000));
+        prefs.SetInt("round", round);
         prefs.Save();
     }
 }
@@ -58,7 +59,7 @@ TEST(PrefsKill, KillDuringSaveLeavesNoTemporaryAfterTheNextStart) {
     {
         engine::Prefs first;
         first.Open(folder.path());
-        first.SetString("progress", std::string(kValueBytes, 'x'));
+        first.SetString("progress", "1000000000" + std::string(kValueBytes - 10, 'x'));
         first.SetInt("saves", 0);
         ASSERT_TRUE(first.Save());
     }
@@ -68,7 +69,7 @@ TEST(PrefsKill, KillDuringSaveLeavesNoTemporaryAfterTheNextStart) {
     for (int round = 0; round < rounds; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(folder.path());
+        if (child == 0) SaveForever(folder.path(), round + 1);
         // Wait (without sleeping) for the saver's 1st to 4th save to be in progress, then kill
         // it there: the saves before it have replaced the file whole.
         const size_t inSave = 1 + static_cast<size_t>(round % 4);
@@ -90,15 +91,18 @@ TEST(PrefsKill, KillDuringSaveLeavesNoTemporaryAfterTheNextStart) {
         const std::string progress = next.GetString("progress");
         EXPECT_EQ(progress.size(), kValueBytes) << "round " << round;
         EXPECT_FALSE(log.Contains("damaged")) << log.text();
+        // One save's record whole: the value and the counter written with it agree.
         const int saves = next.GetInt("saves", -1);
-        EXPECT_GE(saves, 0) << "round " << round;
-        if (saves > 0) ++completedSaves;
+        ASSERT_GE(saves, 0) << "round " << round;
+        EXPECT_EQ(progress.substr(0, 10), std::to_string(1000000000 + saves)) << "round " << round;
+        // Either the killed saver's own latest record or the one from before it.
+        if (next.GetInt("round", 0) == round + 1) ++completedSaves;
     }
     // The test saw what it is about: kills that left a temporary behind.
     EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save in " << rounds << " rounds";
     std::cout << "[ kill test ] " << rounds << " kills, " << killedMidSave
-              << " inside a save (temporary left), " << completedSaves
-              << " after the killed process had replaced the file\n";
+              << " inside a save (temporary left); the next start found the killed saver's own "
+              << "record " << completedSaves << " times, the one before it the others\n";
 }
 
 }  // namespace
