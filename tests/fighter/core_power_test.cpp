@@ -2,6 +2,8 @@
 // up or transform.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/input_gui_handle.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
@@ -29,26 +31,39 @@ TEST(CorePower, TheBoostItemRaisesOnlyThePlayerOneLevel) {
 }
 
 TEST(CorePower, ABossKeepsTheDamageOfEarlierAttemptsAndCannotPowerUp) {
-    FighterHarness::Options o;
-    o.gameMode = GameMode::BOSS;
-    o.beforeFighters = [](FighterHarness&) {
-        auto bosses = std::make_shared<ConfigBoss>();
-        bosses->primaryKeyName = "id";
-        ConfigBossRecord r;
-        r.id = 7;
-        r.hp = 5000;
-        bosses->records.push_back(r);
-        ConfigDataManager::configBoss = bosses;
-        DataManager::I()->saveData.bossData.bossID = 7;
-        DataManager::I()->saveData.bossData.bossDamaged = 1200;
+    // The damage comes from the save: a damaged value neither wraps nor starts the boss dead or
+    // above its maximum.
+    const struct {
+        int damaged;
+        int hp;
+    } cases[] = {
+        {1200, 3800}, {0, 5000},
+        {5000, 1},    {std::numeric_limits<int>::max(), 1},
+        {-300, 5000}, {std::numeric_limits<int>::min(), 5000},
     };
-    FighterHarness h(o);
-    EXPECT_EQ(static_cast<int>(h.npc->maxHP), 5000);
-    EXPECT_EQ(static_cast<int>(h.npc->HP()), 3800);
-    EXPECT_EQ(h.p2Hub->shownHp(), 3800);
-    EXPECT_EQ(h.p2Hub->shownMaxHp(), 5000);
-    EXPECT_FALSE(h.npc->canPowerUp);
-    EXPECT_FALSE(h.npc->canTransform);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        FighterHarness::Options o;
+        o.gameMode = GameMode::BOSS;
+        o.beforeFighters = [&](FighterHarness&) {
+            auto bosses = std::make_shared<ConfigBoss>();
+            bosses->primaryKeyName = "id";
+            ConfigBossRecord r;
+            r.id = 7;
+            r.hp = 5000;
+            bosses->records.push_back(r);
+            ConfigDataManager::configBoss = bosses;
+            DataManager::I()->saveData.bossData.bossID = 7;
+            DataManager::I()->saveData.bossData.bossDamaged = c.damaged;
+        };
+        FighterHarness h(o);
+        EXPECT_EQ(static_cast<int>(h.npc->maxHP), 5000);
+        EXPECT_EQ(static_cast<int>(h.npc->HP()), c.hp);
+        EXPECT_EQ(h.p2Hub->shownHp(), c.hp);
+        EXPECT_EQ(h.p2Hub->shownMaxHp(), 5000);
+        EXPECT_FALSE(h.npc->canPowerUp);
+        EXPECT_FALSE(h.npc->canTransform);
+    }
 }
 
 TEST(CorePower, WhoMayTransform) {
