@@ -1,15 +1,19 @@
 #include "ui/view_manager.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "common/game_config.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/io/prefs.h"
 #include "engine/resources/resources.h"
 #include "services/game_manager.h"
 #include "services/global_gui.h"
 #include "ui/dialog_manager.h"
 #include "ui/group_util.h"
 #include "ui/menu_controls.h"
+#include "ui/screen_util.h"
 #include "ui/view_group.h"
 
 namespace auraduel {
@@ -51,6 +55,9 @@ class Screens final : public BattleScreens {
     }
     void ShowRewardScreen() override {
         if (ViewManager* m = ViewManager::Existing()) m->ShowRewardScreen();
+    }
+    void ShowSetupError(const std::string& reason) override {
+        if (ViewManager* m = ViewManager::Existing()) m->LeaveRefusedBattle(reason);
     }
 };
 
@@ -187,6 +194,34 @@ void ViewManager::ShowRewardScreen() {
     _SwitchView(ViewIndex::RewardView, nullptr, nullptr);
 }
 
+void ViewManager::LeaveRefusedBattle(const std::string& reason) {
+    pendingNotice_ = "This battle cannot start: " + reason + ".";
+    GameManager::I()->ClearToMenu(ViewIndex::MenuView);
+    GlobalGUI* covers = GlobalGUI::Existing();
+    // The build stopped before the opening that lifts the battle's cover.
+    if (LoadBattle* cover = covers ? covers->loadBattle.get() : nullptr) cover->HideLoadBattle();
+    LoadMainMenu* back = covers ? covers->loadMainMenu.get() : nullptr;
+    if (!back || !back->ShowBackground(SceneIndex::EmptyScene)) {
+        // Without its cover the way back still has to happen, or the player is left in an empty
+        // battle.
+        runtime().scenes().LoadScene(SceneIndex::EmptyScene);
+    }
+}
+
+void ViewManager::ShowPendingNotice() {
+    if (IsSwitching()) return;
+    // Not over a battle or its pause and result screens: the menus are where the player reads.
+    if (currentViewIndex == ViewIndex::EmptyView || currentViewIndex == ViewIndex::PauseView ||
+        currentViewIndex == ViewIndex::RewardView) {
+        return;
+    }
+    if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;
+    if (!DialogManager::Existing() || DialogManager::I()->HasShownDialog()) return;
+    std::string notice = std::exchange(pendingNotice_, std::string());
+    if (notice.empty()) notice = engine::Prefs::Instance().TakeSaveProblemNotice();
+    if (!notice.empty()) ShowMessage(notice);
+}
+
 void ViewManager::_SwitchView(ViewIndex viewID, std::shared_ptr<const ViewParams> viewParams,
                               std::function<void()> action) {
     StopWalks();
@@ -301,6 +336,9 @@ bool ViewManager::IsShown(ViewIndex view) const {
 // --- The back control ----------------------------------------------------------------------
 
 void ViewManager::Update() {
+    // Polled, not raised: a save can fail on any screen, and the message waits until nothing
+    // covers the menu it goes on.
+    ShowPendingNotice();
     if (!MenuControls::Pressed(MenuControls::kBack)) return;
     if (IsSwitching()) return;
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +89,9 @@ class ViewManager : public SingletonMono<ViewManager> {
     void ShowPauseScreen();
     bool IsPauseScreenUp() const;
     void ShowRewardScreen();
+    // The battle was refused while it was built (its data did not read): its cover goes, the
+    // game goes back to the main menu, and the menu shows why in the message dialog.
+    void LeaveRefusedBattle(const std::string& reason);
 
     // What the game flow and the battle reach the screens through: they forward to the view
     // manager alive at the time (none: nothing happens).
@@ -99,6 +103,11 @@ class ViewManager : public SingletonMono<ViewManager> {
     void Update() override;
 
   private:
+    // What the player must hear once, in the message dialog, as soon as a menu screen is up with
+    // no cover or other dialog over it: a refused battle, then a store whose progress cannot be
+    // saved (Prefs::TakeSaveProblemNotice).
+    void ShowPendingNotice();
+    std::string pendingNotice_;
     engine::Routine ExecuteWalkOut();
     engine::Routine ExecuteWalkIn();
     void LoadGroup(ViewGroupIndex index);

@@ -150,3 +150,68 @@ INSTANTIATE_TEST_SUITE_P(Rules, DamagedData, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace
+
+namespace {
+
+// In the game the same refusal is one message and the game goes on: a stage whose box does not
+// read is only found while the battle is built (it is listed and can be picked), so the battle's
+// cover goes, the main menu comes back with the reason in the message dialog, and a battle on a
+// sound stage plays to its result after it.
+TEST(DamagedDataInTheGame, ARefusedBattleIsOneMessageOnTheMainMenuAndTheGamePlaysOn) {
+    testutil::TempFolder work;
+    const fs::path assets = work.path() / "assets";
+    fs::copy(AURADUEL_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path stage = assets / "Map" / "glasswater_bay.json";
+    json broken;
+    {
+        std::ifstream in(stage);
+        broken = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    }
+    broken["components"][0]["limitMoveTop"] = -300;
+    std::ofstream(stage) << broken.dump(2);
+
+    const fs::path script = work.path() / "refused.ui";
+    std::ofstream(script) << R"(wait-view MenuView
+click MenuView/Modes/BTN_VERSUS
+wait-view VersusView
+click VersusView/FighterPanel/Content/Fighter_10000000
+click VersusView/BTN_DONE
+click VersusView/FighterPanel/Content/Fighter_13000000
+click VersusView/BTN_DONE
+wait 25
+click VersusView/StagePanel/Content/Stage_2
+click VersusView/BTN_DONE
+wait-view MenuView 2000
+wait-dialog MessageDialog
+click MessageDialog/Panel/BTN_OK
+click MenuView/Modes/BTN_VERSUS
+wait-view VersusView
+click VersusView/FighterPanel/Content/Fighter_10000000
+click VersusView/BTN_DONE
+click VersusView/FighterPanel/Content/Fighter_13000000
+click VersusView/BTN_DONE
+wait 25
+click VersusView/StagePanel/Content/Stage_1
+click VersusView/BTN_DONE
+wait-fight
+knockout
+wait-view RewardView 900
+click RewardView/BTN_NEXT
+wait-view VersusView
+)";
+    const testutil::ProgramRun run = testutil::RunProgram(
+        AURADUEL_BINARY,
+        {"--headless", "--seed", "3", "--frames", "9000", "--ui-script", script.string(),
+         "--assets", assets.string(), "--data-dir", (work.path() / "data").string()},
+        work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("screen=VersusView scene=MainScene", 0), 0u) << run.out << run.err;
+    size_t refusals = 0;
+    for (const std::string& line : run.ErrorLines()) {
+        if (line.find("The battle cannot be built") != std::string::npos) ++refusals;
+    }
+    EXPECT_EQ(refusals, 1u) << run.err;
+    EXPECT_NE(run.err.find("the movement box needs"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -41,4 +41,11 @@ grep -q "line 3: 'jump' is not a command" "$work/err.txt" || fail "no line for t
 play data "$work/none.ui"
 [ $rc -eq 1 ] || fail "a missing script exited with $rc"
 grep -q "cannot read the UI script" "$work/err.txt" || fail "no line for the missing script"
-echo "4 passed, 0 failed"
+# A store the game cannot read is said on the main menu in the message dialog, and left as it is.
+mkdir -p "$work/unreadable/prefs.json/inside"
+printf 'wait-view MenuView\nwait-dialog MessageDialog\n' >"$work/notice.ui"
+play unreadable "$work/notice.ui"
+[ $rc -eq 0 ] || fail "the unreadable store exited with $rc"
+grep -q "progress cannot be saved" "$work/err.txt" || fail "no line for the unreadable store"
+[ -d "$work/unreadable/prefs.json/inside" ] || fail "the unreadable store was replaced"
+echo "5 passed, 0 failed"

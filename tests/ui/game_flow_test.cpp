@@ -1,8 +1,11 @@
 // The whole game, headless, played by UI scripts through the real pointer path: boot, the main
 // menu with its music, a versus battle and back, a paused battle left for the main menu, the
 // same with double clicks and the back keys held through every fade, a battle that cannot be
-// built, and the quit question.
+// built, progress that cannot be saved, and the quit question.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "battle/in_game_gui.h"
 #include "engine/audio/audio_source.h"
@@ -17,6 +20,7 @@
 #include "ui/battle_views.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_view.h"
+#include "ui/simple_dialogs.h"
 #include "ui/versus_view.h"
 #include "ui/view_manager.h"
 
@@ -307,6 +311,51 @@ wait 30
             "CharacterInfo/" + warriors[static_cast<size_t>(i)].config_asset);
         EXPECT_EQ(versus->IsFighterReady(i), hasTuning) << warriors[static_cast<size_t>(i)].name;
     }
+}
+
+std::string ShownMessage() {
+    auto* dialog = dynamic_cast<MessageDialog*>(DialogManager::I()->currentDialog.get());
+    if (!dialog || !DialogManager::I()->HasShownDialog() || !dialog->msg) return "";
+    return dialog->msg->text();
+}
+
+TEST(GameFlow, ProgressThatCannotBeSavedIsSaidOnceInAMessageAndTheGamePlaysOn) {
+    GameRig rig({.art = false});
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView"));
+    // The store's place is taken by a folder: every write fails from now on.
+    const auto store = rig.folder.path() / "prefs.json";
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store / "blocker");
+    Watch watch(*rig.runtime);
+
+    // Going into training saves the difficulty; the message comes once the training screen is
+    // up and uncovered.
+    ASSERT_TRUE(rig.RunScript(R"(
+click MenuView/Modes/BTN_MODES
+wait-view SelectModeView
+click SelectModeView/Modes/BTN_MODE_3
+click SelectModeView/Info/BTN_GO
+wait-view VersusView
+wait-dialog MessageDialog
+)"));
+    EXPECT_EQ(ShownMessage().rfind("Your progress cannot be saved", 0), 0u) << ShownMessage();
+    EXPECT_EQ(std::count(watch.problems.begin(), watch.problems.end(), '\n'), 1) << watch.problems;
+
+    // Said once: the game plays a battle, and the next save fails again with no message.
+    ASSERT_TRUE(rig.RunScript(std::string(R"(
+click MessageDialog/Panel/BTN_OK
+wait 30
+)") + kPickAndFight + R"(
+knockout
+wait-view RewardView 900
+click RewardView/BTN_NEXT
+wait-view SelectModeView
+click SelectModeView/Info/BTN_GO
+wait-view VersusView
+wait 60
+)"));
+    EXPECT_FALSE(DialogManager::I()->HasShownDialog()) << ShownMessage();
+    EXPECT_TRUE(std::filesystem::is_directory(store / "blocker"));
 }
 
 TEST(GameFlow, TheQuitQuestionOpensOncePerPressAndNoKeepsTheGameRunning) {
