@@ -11,6 +11,7 @@
 #include "app/input_devices.h"
 #include "app/media.h"
 #include "app/options.h"
+#include "app/screenshots.h"
 #include "app/video_output.h"
 #include "battle/demo_autopilot.h"
 #include "battle/in_game_manager.h"
@@ -44,6 +45,10 @@ constexpr int64_t kHelpFrames = 45 * 6;
 std::optional<std::vector<UiScriptCommand>> LoadUiScript(const std::string& path,
                                                          std::string& why) {
     std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "cannot read the UI script " + path + " (it is a folder)";
+        return std::nullopt;
+    }
     if (!std::filesystem::is_regular_file(path, ec)) {
         why = "cannot read the UI script " + path + " (no such file)";
         return std::nullopt;
@@ -102,20 +107,20 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
     };
     setAutopilot(o.demo);
 
+    int64_t frame = 0;
     std::unique_ptr<UiScriptRunner> script;
     if (commands) {
         UiScriptRunner::Hooks hooks;
         hooks.menuInput = &menu.service();
         hooks.battleInput = &app.input();
         hooks.autopilot = setAutopilot;
-        hooks.screenshot = [media](const std::string& path) {
-            if (media) media->video().render().RequestScreenshot(path);
+        hooks.screenshot = [media, &frame](const std::string& path) {
+            if (media) media->screenshots().TakeNow(frame, path);
         };
         script = std::make_unique<UiScriptRunner>(std::move(*commands), std::move(hooks));
     }
 
     // Each battle gets the on-screen controls; the first one shows the controls overlay.
-    int64_t frame = 0;
     bool firstBattle = true;
     const auto listener = rt.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
         if (scene.buildIndex() != SceneIndex::Battle || !media) return;
@@ -193,6 +198,13 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
         if (script && script->finished()) break;
     }
     WriteDirtyRecords();
+    // A picture the player asked for and did not get fails the run, as in a battle run.
+    if (exitCode == 0 && media) {
+        if (std::string e = media->screenshots().Problem(frame, "the game"); !e.empty()) {
+            err << "auraduel: " << e << "\n";
+            exitCode = 1;
+        }
+    }
 
     const ViewManager* views = ViewManager::Existing();
     const std::string_view screen =

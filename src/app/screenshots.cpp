@@ -30,14 +30,19 @@ void Screenshots::BeginFrame(int64_t frame) {
     }
 }
 
-std::string Screenshots::Problem(int64_t lastFrame) const {
+void Screenshots::TakeNow(int64_t frame, const std::string& path) {
+    shots_.emplace_back(frame, path);
+    render_.RequestScreenshot(path);
+}
+
+std::string Screenshots::Problem(int64_t lastFrame, const std::string& run) const {
     std::vector<std::string> problems;
     const auto& results = render_.screenshotResults();
     for (const auto& [at, path] : shots_) {
         if (at > lastFrame) {
-            problems.push_back("the screenshot " + path +
-                               " was not taken: the match ended at frame " +
-                               std::to_string(lastFrame) + ", before frame " + std::to_string(at));
+            problems.push_back("the screenshot " + path + " was not taken: " + run +
+                               " ended at frame " + std::to_string(lastFrame) + ", before frame " +
+                               std::to_string(at));
             continue;
         }
         const bool saved = std::any_of(results.begin(), results.end(), [&](const auto& r) {

@@ -25,10 +25,14 @@ class Screenshots {
 
     // Before frame `frame` (counted from 1) runs.
     void BeginFrame(int64_t frame);
+    // A screenshot asked for while the run goes (a UI script's), taken in frame `frame`; it is
+    // promised as the planned ones are.
+    void TakeNow(int64_t frame, const std::string& path);
 
     // After a run that played `lastFrame` frames: why a screenshot asked for is missing (never
     // reached, or not written), with how many more are; empty when every one was written.
-    std::string Problem(int64_t lastFrame) const;
+    // `run` names what ended ("the match", "the game").
+    std::string Problem(int64_t lastFrame, const std::string& run = "the match") const;
 
   private:
     engine::RenderSystem& render_;

@@ -23,8 +23,9 @@ struct BadRun {
     const char* name;
     std::vector<std::string> args;  // "{w}" stands for the scratch folder
     int exitCode;
-    const char* line;           // what the "auraduel: " line says
-    bool resultLine = false;    // the match did play, so its result line is printed
+    const char* line;  // what the "auraduel: " line says
+    // The run did play, so its result line is printed: it starts with this.
+    const char* result = nullptr;
     bool needsNonRoot = false;  // permissions do not stop root
 };
 
@@ -72,11 +73,26 @@ std::vector<BadRun> Cases() {
          "cannot write the screenshot {w}/folder.png: it is a folder"},
         {"screenshot into a read-only folder",
          with({"--demo", "--frames", "30", "--screenshot", "10:{w}/ro/a.png"}), 1,
-         "cannot write the screenshot {w}/ro/a.png: the folder {w}/ro is not writable", false,
+         "cannot write the screenshot {w}/ro/a.png: the folder {w}/ro is not writable", nullptr,
          true},
         {"screenshot after the match ended",
          with({"--demo", "--screenshot", "100000:{w}/late.png"}), 1,
-         "the screenshot {w}/late.png was not taken: the match ended at frame ", true},
+         "the screenshot {w}/late.png was not taken: the match ended at frame ", "winner="},
+        {"UI script is a folder",
+         {"--headless", "--ui-script", "{w}"},
+         1,
+         "cannot read the UI script {w} (it is a folder)"},
+        {"UI script screenshot into a missing folder",
+         {"--headless", "--data-dir", "{w}/data", "--ui-script", "{w}/shot_nowhere.ui"},
+         1,
+         "the screenshot {w}/none/menu.png could not be written",
+         "screen=MenuView"},
+        {"screenshot after the UI script ended",
+         {"--headless", "--data-dir", "{w}/data", "--ui-script", "{w}/menu.ui", "--screenshot",
+          "100000:{w}/late.png"},
+         1,
+         "the screenshot {w}/late.png was not taken: the game ended at frame ",
+         "screen=MenuView"},
         {"dump of an unreadable store",
          {"--dump-save", "--data-dir", "{w}/unreadable"},
          1,
@@ -112,6 +128,9 @@ class CommandLine : public ::testing::TestWithParam<BadRun> {
         std::ofstream(w / "empty.txt") << "# nothing but a comment\n";
         std::ofstream(w / "invalid.txt") << "this is not\na script\n";
         std::ofstream(w / "good.txt") << "0-40 ATK\n";
+        std::ofstream(w / "menu.ui") << "wait-view MenuView\n";
+        std::ofstream(w / "shot_nowhere.ui")
+            << "wait-view MenuView\nscreenshot " << (w / "none" / "menu.png").string() << "\n";
     }
     static void TearDownTestSuite() {
         ::chmod((scratch_->path() / "ro").c_str(), 0700);
@@ -140,8 +159,8 @@ TEST_P(CommandLine, EndsNonZeroWithOneLine) {
     ASSERT_EQ(said.size(), 1u) << run.err;
     EXPECT_NE(said.front().find(expected), std::string::npos)
         << "expected: " << expected << "\nsaid: " << said.front();
-    if (c.resultLine) {
-        EXPECT_EQ(run.out.rfind("winner=", 0), 0u) << run.out;
+    if (c.result) {
+        EXPECT_EQ(run.out.rfind(c.result, 0), 0u) << run.out;
     } else {
         EXPECT_EQ(run.out, "");
     }
