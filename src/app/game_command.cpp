@@ -1,7 +1,6 @@
 #include "app/game_command.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +19,9 @@
 #include "common/enum_names.h"
 #include "common/game_config.h"
 #include "engine/core/log.h"
+#include "engine/core/file_read.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_service.h"
-#include "engine/io/file_util.h"
 #include "engine/render/render_system.h"
 #include "services/data_manager.h"
 #include "services/global_gui.h"
@@ -44,30 +43,24 @@ constexpr int64_t kHelpFrames = 45 * 6;
 
 std::optional<std::vector<UiScriptCommand>> LoadUiScript(const std::string& path,
                                                          std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "cannot read the UI script " + path + " (it is a folder)";
+    // Read as the input scripts are, so a script piped in works and a device that never ends
+    // is refused at the cap.
+    engine::FileRead read = engine::ReadFileBounded(path, kMaxScriptBytes);
+    if (!read.ok()) {
+        why = "cannot read the UI script " + path + ": the file " + read.why;
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "cannot read the UI script " + path + " (no such file)";
-        return std::nullopt;
-    }
-    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
-        why = "the UI script " + path + " is larger than 1 MiB";
-        return std::nullopt;
-    }
-    std::optional<std::string> text = engine::ReadWholeFile(path);
-    if (!text) {
-        why = "cannot read the UI script " + path;
-        return std::nullopt;
-    }
+    const std::string* text = &read.bytes;
     UiScriptParseResult parsed = ParseUiScript(*text);
     if (!parsed.Ok()) {
         why = "the UI script " + path + " has faults: " + parsed.errors.front() +
               (parsed.errors.size() > 1
                    ? " (and " + std::to_string(parsed.errors.size() - 1) + " more)"
                    : "");
+        return std::nullopt;
+    }
+    if (parsed.commands.empty()) {
+        why = "the UI script " + path + " plays nothing: it has no commands";
         return std::nullopt;
     }
     return std::move(parsed.commands);
