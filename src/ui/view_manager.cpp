@@ -208,18 +208,20 @@ void ViewManager::LeaveRefusedBattle(const std::string& reason) {
     }
 }
 
-void ViewManager::ShowPendingNotice() {
-    if (IsSwitching()) return;
+bool ViewManager::ShowPendingNotice() {
+    if (IsSwitching()) return false;
     // Not over a battle or its pause and result screens: the menus are where the player reads.
     if (currentViewIndex == ViewIndex::EmptyView || currentViewIndex == ViewIndex::PauseView ||
         currentViewIndex == ViewIndex::RewardView) {
-        return;
+        return false;
     }
-    if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;
-    if (!DialogManager::Existing() || DialogManager::I()->HasShownDialog()) return;
+    if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return false;
+    if (!DialogManager::Existing() || DialogManager::I()->HasShownDialog()) return false;
     std::string notice = std::exchange(pendingNotice_, std::string());
     if (notice.empty()) notice = engine::Prefs::Instance().TakeSaveProblemNotice();
-    if (!notice.empty()) ShowMessage(notice);
+    if (notice.empty()) return false;
+    ShowMessage(notice);
+    return true;
 }
 
 void ViewManager::_SwitchView(ViewIndex viewID, std::shared_ptr<const ViewParams> viewParams,
@@ -337,8 +339,8 @@ bool ViewManager::IsShown(ViewIndex view) const {
 
 void ViewManager::Update() {
     // Polled, not raised: a save can fail on any screen, and the message waits until nothing
-    // covers the menu it goes on.
-    ShowPendingNotice();
+    // covers the menu it goes on. A back press in the frame it comes up does not close it unread.
+    if (ShowPendingNotice()) return;
     if (!MenuControls::Pressed(MenuControls::kBack)) return;
     if (IsSwitching()) return;
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;

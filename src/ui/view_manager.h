@@ -106,7 +106,8 @@ class ViewManager : public SingletonMono<ViewManager> {
     // What the player must hear once, in the message dialog, as soon as a menu screen is up with
     // no cover or other dialog over it: a refused battle, then a store whose progress cannot be
     // saved (Prefs::TakeSaveProblemNotice).
-    void ShowPendingNotice();
+    // True when it showed one now.
+    bool ShowPendingNotice();
     std::string pendingNotice_;
     engine::Routine ExecuteWalkOut();
     engine::Routine ExecuteWalkIn();
