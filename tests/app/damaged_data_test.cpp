@@ -93,6 +93,8 @@ const Damage kDamages[] = {
      "the movement box is 40 x 560, too small for two fighters"},
     {"fov_zero", "Map/cinder_plateau", "/components/0/zoomInFov", 0,
      "field 'zoomInFov' is 0, outside 1..179"},
+    {"close_up_fov_zero", "Map/cinder_plateau", "/components/0/closeUpFov", 0,
+     "field 'closeUpFov' is 0, outside 1..179"},
     {"camera_depth_negative", "Map/cinder_plateau", "/components/0/cameraDepth", -620,
      "field 'cameraDepth' is -620, outside 1..100000"},
 };
