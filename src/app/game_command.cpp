@@ -18,6 +18,7 @@
 #include "common/application.h"
 #include "common/enum_names.h"
 #include "common/game_config.h"
+#include "engine/ads/local_ad_service.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_service.h"
@@ -127,6 +128,7 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
         firstBattle = false;
     });
 
+    engine::LocalAdService::SetOutcome(o.ads);
     Application::ResetQuit();
     RegisterGameScenes(rt.scenes());
     rt.scenes().LoadScene(SceneIndex::BootScene);

@@ -35,6 +35,10 @@ std::string UsageText() {
            "  --screenshot F:P  save frame F as the PNG file P (repeatable; in a --battle run\n"
            "                    F counts the battle's frames)\n"
            "  --demo            the demo autopilot plays the player's side of every battle\n"
+           "  --ads MODE        what becomes of every sample video, for scripted runs:\n"
+           "                    watch (default: it plays; Skip or Escape close it early),\n"
+           "                    finish (it always plays to its end), skip (it is skipped at\n"
+           "                    once) or fail (no video is ever ready)\n"
            "\n"
            "  --battle          play one match (in a window when there is a display) and\n"
            "                    print its result line:\n"
@@ -139,6 +143,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (!engine::LocalAdService::ParseOutcome(v, o.ads)) {
+                r.error = "--ads takes watch, finish, skip or fail, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else if (a == "--perf-log") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/local_ad_service.h"
+
 namespace auraduel::app {
 
 struct Options {
@@ -37,6 +39,8 @@ struct Options {
 
     // --ui-script FILE: a UI script plays the game through its screens (docs/screens.md).
     std::string uiScript;
+    // --ads watch|finish|skip|fail: what becomes of every sample video (docs/ads.md).
+    engine::LocalAdService::Outcome ads = engine::LocalAdService::Outcome::Watch;
 };
 
 struct ParseResult {

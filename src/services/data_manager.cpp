@@ -146,10 +146,14 @@ void DataManager::SaveGameData() {
     CryptoPrefs::Save();
 }
 
-void DataManager::Update() {
+void DataManager::SaveNow() {
     if (!_dirty) return;
     _dirty = false;
     SaveGameData();
+}
+
+void DataManager::Update() {
+    SaveNow();
 }
 
 void DataManager::AddMarl(int amount) {

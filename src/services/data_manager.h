@@ -63,6 +63,9 @@ class DataManager : public SingletonMono<DataManager> {
     void LoadSaveGameData();
     // Stores the record and flushes the stored preferences.
     void SaveGameData();
+    // Stores the record now if it changed (what cannot wait for the next frame: a battle's
+    // outcome, money paid).
+    void SaveNow();
 
     void AddMarl(int amount);
     void UnlockNewCharacter(int price, int warrior_id);

@@ -92,6 +92,8 @@ void GameManager::Refuse(const std::string& reason) {
 bool GameManager::OnPlay() {
     LoadBattle* cover = GlobalGUI::Existing() ? GlobalGUI::I()->loadBattle.get() : nullptr;
     if (cover && cover->IsShown()) return false;  // already on the way
+    // The power-up is bought for one story battle: it never carries into another mode.
+    if (gameMode != GameMode::CHALLENGES) isUsedBoostItem = false;
     if (std::string why = CompleteMatch(); !why.empty()) {
         Refuse(why);
         return false;
@@ -107,11 +109,15 @@ bool GameManager::OnPlay() {
         return false;
     }
     loadDirection = GameLoadDirection::MENU_TO_INGAME;
-    return cover->EnterBattle([] {
-        if (ViewNavigator* flow = GameManager::I()->viewNavigator) {
-            flow->SwitchView(ViewIndex::EmptyView, nullptr);
-        }
-    });
+    if (!cover->EnterBattle([] {
+            if (ViewNavigator* flow = GameManager::I()->viewNavigator) {
+                flow->SwitchView(ViewIndex::EmptyView, nullptr);
+            }
+        })) {
+        return false;
+    }
+    ++matchNumber;
+    return true;
 }
 
 void GameManager::RandomEnemyAI() {

@@ -37,6 +37,12 @@ class GameManager : public SingletonMono<GameManager> {
     int showUnlockWarrior = 0;
     int enemyAILv = 0;
 
+    // Each battle OnPlay starts gets the next number. The result screen records a battle's
+    // outcome once, for its number, and remembers the screen the mode returns to.
+    int matchNumber = 0;
+    int recordedMatchNumber = -1;
+    ViewIndex matchReturnView = ViewIndex::MenuView;
+
     // The screens (ui/ViewManager hands them over at boot); none without screens. See
     // view_navigator.h.
     ViewNavigator* viewNavigator = nullptr;

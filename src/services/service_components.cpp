@@ -1,9 +1,11 @@
 #include "services/service_components.h"
 
 #include "common/global_data.h"
+#include "engine/ads/local_ad_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/resources/component_registry.h"
 #include "engine/ui/ui_system.h"
+#include "services/ads_manager.h"
 #include "services/audio_manager.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
@@ -17,11 +19,13 @@ void RegisterServiceComponents() {
     using engine::ComponentRegistry;
     engine::RegisterUIComponents();
     engine::RegisterAudioComponents();
+    engine::RegisterAdsComponents();
     ComponentRegistry::Register<GlobalData>("GlobalData");
     ComponentRegistry::Register<ConfigDataManager>("ConfigDataManager");
     ComponentRegistry::Register<DataManager>("DataManager");
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
+    ComponentRegistry::Register<AdsManager>("AdsManager");
     ComponentRegistry::Register<GlobalGUI>("GlobalGUI");
     ComponentRegistry::Register<LoadBattle>("LoadBattle");
     ComponentRegistry::Register<LoadMainMenu>("LoadMainMenu");

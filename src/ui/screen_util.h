@@ -20,7 +20,11 @@ class ViewParams;
 
 void PlayMenuSound(MenuSoundIndex index);
 
-// Nothing covers the screens: no cover up, no switch or walk under way, no dialog shown.
+// A video (rewarded or plain) is on screen over everything.
+bool IsVideoShowing();
+
+// Nothing covers the screens: no video, no cover up, no switch or walk under way, no dialog
+// shown.
 bool ScreenCanAct();
 
 // Fades the LoadUIView cover in, then switches to `view`; the target lifts the cover when it

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
+#include "services/ads_manager.h"
 #include "services/game_manager.h"
 #include "services/global_gui.h"
 #include "ui/dialog_manager.h"
@@ -302,6 +303,11 @@ bool ViewManager::IsShown(ViewIndex view) const {
 
 void ViewManager::Update() {
     if (!MenuControls::Pressed(MenuControls::kBack)) return;
+    // A video over everything takes the back key (closing it early), and nothing under it does.
+    if (AdsManager::Existing() && AdsManager::I()->IsShowingVideo()) {
+        AdsManager::I()->OnBackKey();
+        return;
+    }
     if (IsSwitching()) return;
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;
     if (DialogManager::Existing() && DialogManager::I()->HasShownDialog()) {
