@@ -13,6 +13,7 @@
 #include "ui/arcade_view.h"
 #include "ui/battle_views.h"
 #include "ui/boot_game_manager.h"
+#include "ui/boss_view.h"
 #include "ui/button_handler.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_focus.h"
@@ -20,7 +21,9 @@
 #include "ui/screen_util.h"
 #include "ui/select_mode_view.h"
 #include "ui/selection_items.h"
+#include "ui/shop_views.h"
 #include "ui/simple_dialogs.h"
+#include "ui/story_views.h"
 #include "ui/ui2d_manager.h"
 #include "ui/versus_view.h"
 #include "ui/view_group.h"
@@ -41,6 +44,14 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ArcadeView>("ArcadeView");
     ComponentRegistry::Register<PauseView>("PauseView");
     ComponentRegistry::Register<RewardView>("RewardView");
+    ComponentRegistry::Register<ChallengesView>("ChallengesView");
+    ComponentRegistry::Register<PrepareFightView>("PrepareFightView");
+    ComponentRegistry::Register<BossView>("BossView");
+    ComponentRegistry::Register<ShopView>("ShopView");
+    ComponentRegistry::Register<ShopItem>("ShopItem");
+    ComponentRegistry::Register<IAPShopView>("IAPShopView");
+    ComponentRegistry::Register<UnlockFighterView>("UnlockFighterView");
+    RegisterStoryModeRules();
     ComponentRegistry::Register<DialogManager>("DialogManager");
     ComponentRegistry::Register<DialogGroup>("DialogGroup");
     ComponentRegistry::Register<MessageDialog>("MessageDialog");

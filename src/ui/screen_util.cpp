@@ -42,6 +42,10 @@ bool CoveredSwitch(ViewIndex view) {
     return Covered([view] { ViewManager::SwitchView(view); });
 }
 
+bool CoveredSwitchPrevious() {
+    return Covered([] { ViewManager::SwitchPrevious(nullptr, nullptr); });
+}
+
 bool CoveredBackEmptyWithView(ViewIndex view) {
     return Covered([view] { ViewManager::BackEmptyWithView(view, nullptr, nullptr); });
 }

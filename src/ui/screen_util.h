@@ -30,6 +30,8 @@ bool ScreenCanAct();
 // Fades the LoadUIView cover in, then switches to `view`; the target lifts the cover when it
 // has walked in. False when the cover is already up (the switch is already on its way).
 bool CoveredSwitch(ViewIndex view);
+// The same back to the screen that opened this one.
+bool CoveredSwitchPrevious();
 // The same with the history cleared first (back to a starting point).
 bool CoveredBackEmptyWithView(ViewIndex view);
 

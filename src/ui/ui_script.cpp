@@ -1,5 +1,6 @@
 #include "ui/ui_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -47,6 +48,7 @@ constexpr Verb kVerbs[] = {
     {"wait-dialog", Kind::WaitDialog, 1, false, true},
     {"knockout", Kind::Knockout, 0, false, false},
     {"lose", Kind::Lose, 0, false, false},
+    {"hurt-enemy", Kind::HurtEnemy, 0, true, true},
     {"wait-video", Kind::WaitVideo, 0, false, true},
     {"autopilot", Kind::Autopilot, 1, false, false},
     {"screenshot", Kind::Screenshot, 1, false, false},
@@ -303,6 +305,15 @@ bool UiScriptRunner::Run(const UiScriptCommand& c) {
                 Fail(c, "lose: no battle is running");
             } else {
                 InGameManager::I()->playerP1->SetHP(0);
+            }
+            return true;
+        case Kind::HurtEnemy:
+            if (!InGameManager::Existing() || !InGameManager::I()->npcP2) {
+                Fail(c, "hurt-enemy: no battle is running");
+            } else {
+                BaseCharacter* enemy = InGameManager::I()->npcP2;
+                const int hp = enemy->HP();
+                enemy->SetHP(std::max<int64_t>(hp - c.frames, 1));
             }
             return true;
         case Kind::WaitVideo:

@@ -19,6 +19,7 @@
 //   wait-dialog MessageDialog [F]    until that dialog is on top
 //   knockout                         the debug knock-out of the computer fighter
 //   lose                             the debug knock-out of the player's fighter
+//   hurt-enemy HP                    takes that much HP from the computer fighter (never all)
 //   wait-video [FRAMES]              until a video (rewarded or plain) is on screen
 //   autopilot on|off                 the demo autopilot plays the player's side of battles
 //   screenshot PATH                  save this frame's picture (PNG)
@@ -59,6 +60,7 @@ struct UiScriptCommand {
         WaitDialog,
         Knockout,
         Lose,
+        HurtEnemy,
         WaitVideo,
         Autopilot,
         Screenshot,
