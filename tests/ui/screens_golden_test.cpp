@@ -1,4 +1,5 @@
-// The main menu, the versus selection and the result screen on the software renderer, compared
+// The main menu, the versus selection, the result screen, the story map, the sample video,
+// the boss screen and the shop on the software renderer, compared
 // with golden pictures (tests/fixtures/flow/golden/, half size). AURADUEL_UPDATE_GOLDENS=1
 // rewrites them; a mismatch writes what it got to <temp>/auraduel_screen_failures/.
 #include <gtest/gtest.h>
@@ -49,6 +50,60 @@ wait 10
     // is pictured over the bare clear colour.
     if (engine::GameObject* cam = rig.runtime->FindWithTag("INGAME_CAM")) cam->SetActive(false);
     EXPECT_TRUE(MatchesGolden(rig.Picture(), "result"));
+}
+
+}  // namespace
+}  // namespace auraduel::testing
+
+namespace auraduel::testing {
+namespace {
+
+// A new save: the story map on stage 1, the sample video over the pre-fight screen, the first
+// boss, and the shop with its first fighter chosen.
+TEST(ScreensGolden, StoryMapSampleVideoBossAndShop) {
+    if (engine::FontLibrary::Instance().Find(engine::FontLibrary::kDefaultFont).empty()) {
+        GTEST_SKIP() << "DejaVuSans.ttf is not installed (Debian package fonts-dejavu-core)";
+    }
+    engine::Random::Global().Seed(11);
+    GameRig rig({.designWidth = 640, .designHeight = 360});
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view MenuView
+click MenuView/Modes/BTN_STORY
+wait-view ChallengesView
+wait 2
+)"));
+    EXPECT_TRUE(MatchesGolden(rig.Picture(), "story_map"));
+
+    ASSERT_TRUE(rig.RunScript(R"(
+click ChallengesView/BTN_FIGHT
+wait-view PrepareFightView
+click PrepareFightView/Offer/BOOST_BTN
+wait-video
+wait 60
+)"));
+    EXPECT_TRUE(MatchesGolden(rig.Picture(), "sample_video"));
+
+    ASSERT_TRUE(rig.RunScript(R"(
+wait-view PrepareFightView 600
+click PrepareFightView/BTN_BACK
+wait-view ChallengesView
+click ChallengesView/BTN_BACK
+wait-view MenuView
+click MenuView/Modes/BTN_MODES
+wait-view SelectModeView
+click SelectModeView/Modes/BTN_MODE_4
+click SelectModeView/Info/BTN_GO
+wait-view BossView
+wait 2
+)"));
+    EXPECT_TRUE(MatchesGolden(rig.Picture(), "boss"));
+
+    ASSERT_TRUE(rig.RunScript(R"(
+click BossView/BTN_SHOP
+wait-view ShopView
+wait 2
+)"));
+    EXPECT_TRUE(MatchesGolden(rig.Picture(), "shop"));
 }
 
 }  // namespace
