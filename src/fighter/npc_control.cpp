@@ -1,5 +1,7 @@
 #include "fighter/npc_control.h"
 
+#include <algorithm>
+
 #include "fighter/battle_host.h"
 #include "fighter/bot_brain.h"
 #include "fighter/character_info.h"
@@ -94,7 +96,9 @@ void NpcControl::LoadLevelPower() {
                 : nullptr;
         const int hp = boss ? boss->hp : rec->max_hp;
         maxHP = hp;
-        SetHP(hp - bossData.bossDamaged);
+        // A damage outside 0..hp (a save from elsewhere) would start the boss dead or above its
+        // full HP: the boss starts with at least 1 HP and at most its full HP.
+        SetHP(std::clamp(hp - bossData.bossDamaged, std::min(1, hp), hp));
     } else {
         canPowerUp = true;
         canTransform = mode == GameMode::CHALLENGES

@@ -29,7 +29,7 @@ void BossView::Setup(const ViewParams* viewParams) {
     // A boss whose record or fighter is missing cannot be fought: shown as not open.
     haveNextBoss = record != nullptr && fighter != nullptr && record->hp > 0;
     if (haveNextBoss) {
-        const int left = std::max(record->hp - boss.bossDamaged, 1);
+        const int left = std::clamp(record->hp - boss.bossDamaged, 1, record->hp);
         if (LBL_BOSS_HP) {
             LBL_BOSS_HP->SetText(std::to_string(left) + "/" + std::to_string(record->hp));
         }

@@ -220,6 +220,28 @@ expect-text BossView/Boss/LBL_BOSS_HP 4000/4000
     // Every way back from a battle brings a fresh screen group.
     boss = static_cast<BossView*>(ViewManager::GetView(ViewIndex::BossView));
 
+    // A damage from a save that does not fit the boss: it starts with 1 HP, or full.
+    for (const auto& [damage, hp] : {std::pair{9000, 1}, std::pair{-500, 4000}}) {
+        SCOPED_TRACE(damage);
+        save().bossData.bossDamaged = damage;
+        boss->Setup(nullptr);
+        EXPECT_EQ(Text("BossView/Boss/LBL_BOSS_HP"), std::to_string(hp) + "/4000");
+        ASSERT_TRUE(rig.RunScript(kBossFight));
+        EXPECT_EQ(static_cast<int>(InGameManager::I()->npcP2->HP()), hp);
+        ASSERT_TRUE(rig.RunScript(R"(
+press PAUSE
+wait-view PauseView
+click PauseView/Panel/BTN_EXIT
+wait-view MenuView
+click MenuView/Modes/BTN_MODES
+wait-view SelectModeView
+click SelectModeView/Modes/BTN_MODE_4
+click SelectModeView/Info/BTN_GO
+wait-view BossView
+)"));
+        boss = static_cast<BossView*>(ViewManager::GetView(ViewIndex::BossView));
+    }
+
     // A save past the table (or before it) shows no boss and cannot start one.
     for (int id : {7, 99, -3}) {
         SCOPED_TRACE(id);
