@@ -14,11 +14,13 @@
 #include "engine/ui/text.h"
 #include "fighter/base_character.h"
 #include "game_rig.h"
+#include "services/ads_manager.h"
 #include "services/crypto_prefs.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
 #include "ui/boss_view.h"
 #include "ui/dialog_manager.h"
+#include "ui/screen_util.h"
 #include "ui/shop_views.h"
 #include "ui/ui2d_manager.h"
 #include "ui/view_manager.h"
@@ -256,6 +258,38 @@ wait-dialog MessageDialog
 expect-text MessageDialog/Panel/Msg This boss haven't open yet!!
 click MessageDialog/Panel/BTN_OK
 )"));
+    }
+}
+
+TEST_F(StoryFlow, PlainAdsBetweenVersusBattlesAfterEveryWinAndEverySecondLoss) {
+    ASSERT_TRUE(rig.RunScript("wait-view MenuView\nclick MenuView/Modes/BTN_VERSUS"));
+    // The outcome, whether a video comes over the result, the pacing count after it.
+    struct Round {
+        const char* end;
+        bool video;
+        int count;
+    };
+    for (const Round& r : {Round{"knockout", true, 1}, Round{"lose", false, 0},
+                           Round{"lose", true, 1}, Round{"knockout", true, 1}}) {
+        SCOPED_TRACE(r.end);
+        ASSERT_TRUE(rig.RunScript(std::string(R"(
+wait-view VersusView
+click VersusView/FighterPanel/Content/Fighter_10000000
+click VersusView/BTN_DONE
+click VersusView/FighterPanel/Content/Fighter_13000000
+click VersusView/BTN_DONE
+wait 25
+click VersusView/StagePanel/Content/Stage_2
+click VersusView/BTN_DONE
+wait-fight
+)") + r.end + "\nwait-scene Battle\n"));
+        // The result screen walks in after the closing sequence; a video, if any, right then.
+        ASSERT_TRUE(
+            rig.StepUntil([] { return ViewManager::I()->IsShown(ViewIndex::RewardView); }, 900));
+        const bool video = rig.StepUntil([] { return IsVideoShowing(); }, 10);
+        EXPECT_EQ(video, r.video);
+        EXPECT_EQ(AdsManager::I()->showAds, r.count);
+        ASSERT_TRUE(rig.RunScript("wait-view RewardView 900\nclick RewardView/BTN_NEXT"));
     }
 }
 
