@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/local_date.h"
+
 namespace auraduel::app {
 
 struct Options {
@@ -17,6 +19,9 @@ struct Options {
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user folder
     std::string assets;   // empty: the installed or source assets
+    // --date YYYY-MM-DD: the local date the game goes by (the daily reward), in place of the
+    // device's clock.
+    std::optional<engine::CalendarDate> date;
 
     // --battle: one match, in a window or headless, ending with a one-line summary
     // (app/battle_command.h).

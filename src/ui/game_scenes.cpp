@@ -14,6 +14,7 @@
 #include "ui/battle_views.h"
 #include "ui/boot_game_manager.h"
 #include "ui/button_handler.h"
+#include "ui/daily_login_dialog.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_focus.h"
 #include "ui/menu_view.h"
@@ -22,6 +23,7 @@
 #include "ui/selection_items.h"
 #include "ui/simple_dialogs.h"
 #include "ui/ui2d_manager.h"
+#include "ui/unlock_fighter_view.h"
 #include "ui/versus_view.h"
 #include "ui/view_group.h"
 #include "ui/view_manager.h"
@@ -46,6 +48,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<MessageDialog>("MessageDialog");
     ComponentRegistry::Register<YesNoDialog>("YesNoDialog");
     ComponentRegistry::Register<CreditDialog>("CreditDialog");
+    ComponentRegistry::Register<DailyLoginDialog>("DailyLoginDialog");
+    ComponentRegistry::Register<UnlockFighterView>("UnlockFighterView");
     ComponentRegistry::Register<ButtonHandler>("ButtonHandler");
     ComponentRegistry::Register<CharacterItem>("CharacterItem");
     ComponentRegistry::Register<StageItem>("StageItem");
