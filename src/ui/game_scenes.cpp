@@ -22,6 +22,7 @@
 #include "ui/select_mode_view.h"
 #include "ui/selection_items.h"
 #include "ui/simple_dialogs.h"
+#include "ui/tournament_view.h"
 #include "ui/ui2d_manager.h"
 #include "ui/unlock_fighter_view.h"
 #include "ui/versus_view.h"
@@ -50,6 +51,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<CreditDialog>("CreditDialog");
     ComponentRegistry::Register<DailyLoginDialog>("DailyLoginDialog");
     ComponentRegistry::Register<UnlockFighterView>("UnlockFighterView");
+    ComponentRegistry::Register<TournamentView>("TournamentView");
+    ComponentRegistry::Register<TournamentItem>("TournamentItem");
     ComponentRegistry::Register<ButtonHandler>("ButtonHandler");
     ComponentRegistry::Register<CharacterItem>("CharacterItem");
     ComponentRegistry::Register<StageItem>("StageItem");
@@ -61,6 +64,7 @@ void RegisterUiComponents() {
         const GameManager* g = GameManager::I();
         return CheckBattleSetup(g->player_id, g->npc_id, g->map_id);
     };
+    RegisterTournamentScreens();
     GameManager::onPlayRefused = [](const std::string& reason) {
         ShowMessage("This battle cannot start: " + reason + ".");
     };
