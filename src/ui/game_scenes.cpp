@@ -23,6 +23,7 @@
 #include "ui/selection_items.h"
 #include "ui/simple_dialogs.h"
 #include "ui/tournament_view.h"
+#include "ui/tutorial_view.h"
 #include "ui/ui2d_manager.h"
 #include "ui/unlock_fighter_view.h"
 #include "ui/versus_view.h"
@@ -53,6 +54,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<UnlockFighterView>("UnlockFighterView");
     ComponentRegistry::Register<TournamentView>("TournamentView");
     ComponentRegistry::Register<TournamentItem>("TournamentItem");
+    ComponentRegistry::Register<TutorialView>("TutorialView");
     ComponentRegistry::Register<ButtonHandler>("ButtonHandler");
     ComponentRegistry::Register<CharacterItem>("CharacterItem");
     ComponentRegistry::Register<StageItem>("StageItem");
