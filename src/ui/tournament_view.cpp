@@ -263,15 +263,14 @@ void RegisterTournamentScreens() {
         const TournamentData& t = *tournament->tournamentData;
         const int reached = t.warriorList[0].currentRound;
         if (reached == TournamentData::kRounds) {
-            lines.push_back("Tournament: you are the champion!");
+            lines.push_back("You are the champion!");
         } else if (isWin && t.currentRound < TournamentData::kRounds) {
-            lines.push_back(std::string("Tournament: through to the ") +
+            lines.push_back(std::string("Through to the ") +
                             (t.currentRound == 1 ? "second round" : "final"));
         } else {
-            lines.push_back(std::string("Tournament: knocked out in the ") +
-                            (reached == 0   ? "first round"
-                             : reached == 1 ? "second round"
-                                            : "final"));
+            lines.push_back(std::string("Knocked out in the ") + (reached == 0   ? "first round"
+                                                                  : reached == 1 ? "second round"
+                                                                                 : "final"));
         }
         return lines;
     };

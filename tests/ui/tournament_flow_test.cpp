@@ -116,7 +116,7 @@ wait-view RewardView 900
     EXPECT_EQ(Data().warriorList[0].currentRound, 1);
     auto* reward = dynamic_cast<RewardView*>(ViewManager::GetView(ViewIndex::RewardView));
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->LBL_ROWS->text(), "Tournament: through to the second round");
+    EXPECT_EQ(reward->LBL_ROWS->text(), "Through to the second round");
     ASSERT_TRUE(rig.RunScript("click RewardView/BTN_NEXT\nwait-view TournamentView"));
     EXPECT_EQ(Data().currentRound, 1);  // next recorded nothing more
 
