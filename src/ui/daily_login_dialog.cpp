@@ -47,13 +47,20 @@ void DailyLoginDialog::Unlock(int warriorId) {
     GameManager::I()->showUnlockWarrior = warriorId;
 }
 
+void DailyLoginDialog::ShowProgress(int lit) {
+    if (LBL_DAYLEFT) LBL_DAYLEFT->SetText(std::to_string(lit) + "/7");
+    for (size_t i = 0; i < balls.size(); ++i) {
+        if (!balls[i]) continue;
+        const float c = static_cast<int>(i) < lit ? 1.0f : kUnlitShade;
+        balls[i]->SetColor(engine::Color{c, c, c, 1.0f});
+    }
+}
+
 void DailyLoginDialog::ShowInfo() {
     const int d = DataManager::I()->saveData.totalLoginDay;
     const int step = d % kStepsPerReward;
     const bool full = d != 0 && step == 0 && d <= kTrackLength;
-    if (LBL_DAYLEFT) {
-        LBL_DAYLEFT->SetText(std::to_string(full ? kStepsPerReward : step) + "/7");
-    }
+    ShowProgress(full ? kStepsPerReward : step);
     const char* avatar = d <= kStepsPerReward ? "tarvok_21000000"
                          : d <= kTrackLength  ? "belzan_x4_32000000"
                                               : "000000";
@@ -63,7 +70,7 @@ void DailyLoginDialog::ShowInfo() {
         // The seventh ball came on an earlier day: the track has moved on to the second fighter.
         if (canCollectToday) {
             if (IMG_AVATAR) IMG_AVATAR->SetSprite(AVATAR_PACK + "/belzan_x4_32000000");
-            if (LBL_DAYLEFT) LBL_DAYLEFT->SetText("0/7");
+            ShowProgress(0);
         }
     } else if (d == kTrackLength) {
         Unlock(kSecondReward);
@@ -133,6 +140,7 @@ void DailyLoginDialog::Deserialize(engine::ComponentReader& r) {
     r.ReadRef("LBL_DAYLEFT", LBL_DAYLEFT);
     r.ReadRef("IMG_AVATAR", IMG_AVATAR);
     r.Read("AVATAR_PACK", AVATAR_PACK);
+    r.ReadRef("balls", balls);
 }
 
 }  // namespace auraduel

@@ -11,9 +11,11 @@
 //
 // Handlers: "OnCollectBall", "OnClose" (the back key too). Template fields: "BTN_COLLECT_BALL"
 // (Button node), "LBL_COLLECT_BALL", "LBL_DAYLEFT" (Text nodes), "IMG_AVATAR" (Image node),
-// "AVATAR_PACK" (atlas name, default "avatars").
+// "AVATAR_PACK" (atlas name, default "avatars"), "balls" (Image nodes, optional: the first n of
+// the seven are lit for the progress n/7).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "ui/base_dialog.h"
@@ -44,6 +46,9 @@ class DailyLoginDialog : public BaseDialog {
     engine::Ref<engine::Text> LBL_DAYLEFT;
     engine::Ref<engine::UIImage> IMG_AVATAR;
     std::string AVATAR_PACK = "avatars";
+    std::vector<engine::Ref<engine::UIImage>> balls;
+    // The tint of a ball not collected yet.
+    static constexpr float kUnlitShade = 0.28f;
 
     bool goToUnlock = false;
     bool canCollectToday = false;
@@ -63,6 +68,7 @@ class DailyLoginDialog : public BaseDialog {
   private:
     void OnVideo(VideoOutcome outcome);
     void ShowButton(const char* label, bool interactable);
+    void ShowProgress(int lit);
     void Unlock(int warriorId);
 
     bool collecting_ = false;

@@ -49,6 +49,12 @@ class DailyLoginTest : public ::testing::Test {
     static DailyLoginDialog* Dialog() {
         return dynamic_cast<DailyLoginDialog*>(DialogManager::I()->TopDialog());
     }
+    // The orbs lit for the progress.
+    static int Lit() {
+        int n = 0;
+        for (const auto& ball : Dialog()->balls) n += ball->color().r == 1.0f;
+        return n;
+    }
     static std::string Label() { return std::string(Dialog()->LBL_COLLECT_BALL->text()); }
     std::shared_ptr<HeldVideo> video;
 };
@@ -98,6 +104,7 @@ wait 10
     EXPECT_EQ(Label(), DailyLoginDialog::kCollected);
     EXPECT_FALSE(Dialog()->BTN_COLLECT_BALL->interactable());
     EXPECT_EQ(std::string(Dialog()->LBL_DAYLEFT->text()), "1/7");
+    EXPECT_EQ(Lit(), 1);
 
     // The next day without a video ready: the ball is due but cannot be collected.
     video->ready = false;
@@ -122,6 +129,7 @@ TEST_F(DailyLoginTest, ARewardAlreadyOwnedIsNotUnlockedAgainNorShown) {
     video->Answer(VideoOutcome::Finished);
     EXPECT_EQ(data->saveData.totalLoginDay, 7);
     EXPECT_EQ(std::string(Dialog()->LBL_DAYLEFT->text()), "7/7");
+    EXPECT_EQ(Lit(), 7);
     EXPECT_FALSE(Dialog()->goToUnlock);
     EXPECT_EQ(data->saveData.unlockCharacter.size(), owned);
     EXPECT_EQ(data->money(), money);
@@ -133,6 +141,7 @@ TEST_F(DailyLoginTest, ARewardAlreadyOwnedIsNotUnlockedAgainNorShown) {
     engine::LocalDate::SetOverride(engine::CalendarDate{2025, 5, 9});
     ASSERT_TRUE(rig.RunScript(kOpen));
     EXPECT_EQ(std::string(Dialog()->LBL_DAYLEFT->text()), "0/7");
+    EXPECT_EQ(Lit(), 0);
     EXPECT_EQ(Label(), DailyLoginDialog::kCollect);
 }
 
