@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tournament across runs of the program over one data folder: a run that ends in the middle
 # of a tournament match leaves the match on record as started; the next run's tournament screen
-# counts it lost and the tournament over. A stored tournament that is not one is set aside with
+# counts it lost and the tournament over. A won match is kept across a restart, and the next run
+# goes on to the second round. A stored tournament that is not one is set aside with
 # one line, and the screen shows no tournament. The stored record is read with the standard
 # openssl tool under the build's key and IV.
 # Usage: tournament_test.sh AURADUEL_BINARY FIXTURES_DIR KEY IV
@@ -43,6 +44,18 @@ run a tournament_visit.ui
     fail "the match was not counted lost: $(cat "$work/t.json")"
 if grep -q '\[warning\]\|\[error\]' "$work/err.txt"; then fail "warnings in a clean run"; fi
 
+# Between rounds: a won first match is kept across the restart, and the next run fights the
+# second round from it.
+run c tournament_win_one.ui
+[ $rc -eq 0 ] || fail "the run with a won match exited with $rc"
+[ "$(field c "t['currentRound'], t['warriorList'][0]['currentRound'], t['startedAMatch']")" = \
+    "1 1 False" ] || fail "the won match was not kept: $(cat "$work/t.json")"
+run c tournament_next_match.ui
+[ $rc -eq 0 ] || fail "the run into the second round exited with $rc"
+grep -Eq '^screen=EmptyView scene=Battle frames=[0-9]+$' "$work/out.txt" || fail "no second match"
+[ "$(field c "t['currentRound'], t['startedAMatch']")" = "1 True" ] ||
+    fail "the second match is not on record: $(cat "$work/t.json")"
+
 # A damaged record: set aside once, no tournament shown, the run goes on.
 mkdir -p "$work/b"
 printf '{"%s":"%s"}' "$stored_key" 'no tournament here' >"$work/b/prefs.json"
@@ -50,4 +63,4 @@ run b tournament_visit.ui
 [ $rc -eq 0 ] || fail "the run over a damaged record exited with $rc"
 [ "$(grep -c 'TOURNAMENT_DATA.damaged-1.txt' "$work/err.txt")" = 1 ] || fail "no one line for it"
 [ "$(cat "$work/b/TOURNAMENT_DATA.damaged-1.txt")" = 'no tournament here' ] || fail "no copy"
-echo "tournament: a match cut off by the end of the program is lost; a damaged record set aside"
+echo "tournament: a match cut off by the end of the program is lost, a won one kept; a damaged record set aside"
