@@ -247,5 +247,25 @@ TEST_F(TournamentTest, AStoredRecordThatIsNoTournamentIsSetAsideReportedAndRepla
     }
 }
 
+TEST_F(TournamentTest, ADamagedRecordIsNotReplacedWhileItsCopyCannotBeMade) {
+    // A data folder path that is a file: nothing can be created in it.
+    const auto notAFolder = folder.path() / "file";
+    ASSERT_TRUE(engine::WriteFileAtomic(notAFolder, "x"));
+    engine::Prefs::Instance().Open(notAFolder);
+    const std::string stored = CryptoPrefs::StoredKey(TournamentManager::kRecordKey);
+    engine::Prefs::Instance().SetString(stored, "%%% damaged %%%");
+    {
+        engine::LogCapture log;
+        tm->LoadTournamentData();
+        EXPECT_TRUE(log.Contains("could not be copied")) << log.text();
+    }
+    EXPECT_FALSE(tm->tournamentData);
+    // A new tournament runs in memory; the damaged text stays stored.
+    ASSERT_TRUE(tm->StartNewTournament(kPlayer));
+    rt.RunFrames(2);
+    EXPECT_EQ(engine::Prefs::Instance().GetString(stored, ""), "%%% damaged %%%");
+    EXPECT_TRUE(tm->tournamentData);
+}
+
 }  // namespace
 }  // namespace auraduel
