@@ -16,7 +16,7 @@
 namespace auraduel::testing {
 namespace {
 
-TournamentView* Screen() {
+TournamentView* BracketScreen() {
     return dynamic_cast<TournamentView*>(ViewManager::GetView(ViewIndex::TournamentView));
 }
 
@@ -74,7 +74,7 @@ TEST(TournamentFlow, DrawnThenAWinThenALossLeftFromThePauseScreen) {
     ASSERT_TRUE(
         rig.RunScript("wait-view MenuView\nclick MenuView/Modes/BTN_TOURNAMENT\n"
                       "wait-view TournamentView"));
-    TournamentView& v = *Screen();
+    TournamentView& v = *BracketScreen();
     // No tournament: nothing but the new-tournament button.
     for (TournamentItem* item : Row(v.firstRoundItem)) EXPECT_FALSE(item->shown());
     EXPECT_FALSE(v.championItem->shown());
@@ -121,7 +121,7 @@ wait-view RewardView 900
     EXPECT_EQ(Data().currentRound, 1);  // next recorded nothing more
 
     // The four first-round losers greyed, the winners in the second row in slot order.
-    TournamentView& after = *Screen();
+    TournamentView& after = *BracketScreen();
     size_t next = 0;
     for (int s = 0; s < 8; ++s) {
         const bool won = Data().warriorList[s].currentRound > 0;
@@ -147,7 +147,7 @@ wait-view MenuView
 )"));
     EXPECT_TRUE(Data().startedAMatch);
     ASSERT_TRUE(rig.RunScript("click MenuView/Modes/BTN_TOURNAMENT\nwait-view TournamentView"));
-    TournamentView& lost = *Screen();
+    TournamentView& lost = *BracketScreen();
     EXPECT_EQ(Data().currentRound, 3);
     EXPECT_EQ(Data().warriorList[0].currentRound, 1);
     EXPECT_FALSE(Data().startedAMatch);
@@ -184,7 +184,7 @@ wait-view TournamentView
     GameManager::battleCheck = check;
     ASSERT_TRUE(ran);
     EXPECT_EQ(Data(), drawn);
-    EXPECT_TRUE(On(Screen()->BTN_START_FIGHT));
+    EXPECT_TRUE(On(BracketScreen()->BTN_START_FIGHT));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace auraduel::testing {
 namespace {
 
-TutorialView* Screen() {
+TutorialView* TutorialScreen() {
     return dynamic_cast<TutorialView*>(ViewManager::GetView(ViewIndex::TutorialView));
 }
 
@@ -31,7 +31,7 @@ TEST(Tutorial, PagesWrapBothWaysAndEveryVisitStartsOnTheFirst) {
     ASSERT_TRUE(
         rig.RunScript("wait-view MenuView\nclick MenuView/BottomBar/BTN_HELP\n"
                       "wait-view TutorialView"));
-    TutorialView& v = *Screen();
+    TutorialView& v = *TutorialScreen();
     const int pages = static_cast<int>(v.tutorialStep.size());
     ASSERT_GE(pages, 3);
     const auto expectPage = [&](int page) {
@@ -74,7 +74,7 @@ TEST(Tutorial, ThePagesFollowTheBindings) {
         ASSERT_TRUE(
             rig.RunScript("wait-view MenuView\nclick MenuView/BottomBar/BTN_HELP\n"
                           "wait-view TutorialView"));
-        const auto texts = PageTexts(*Screen());
+        const auto texts = PageTexts(*TutorialScreen());
         EXPECT_TRUE(has(texts, "J")) << "attack on the keyboard";
         EXPECT_TRUE(has(texts, "A (bottom)")) << "attack on the pad";
         EXPECT_TRUE(has(texts, "ATK button"));
@@ -95,7 +95,7 @@ TEST(Tutorial, ThePagesFollowTheBindings) {
     const bool ran = rig.RunScript(
         "wait-view MenuView\nclick MenuView/BottomBar/BTN_HELP\n"
         "wait-view TutorialView");
-    const auto texts = PageTexts(*Screen());
+    const auto texts = PageTexts(*TutorialScreen());
     TutorialView::bindings.reset();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(has(texts, "Z"));
