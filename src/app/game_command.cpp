@@ -26,6 +26,7 @@
 #include "engine/render/render_system.h"
 #include "services/data_manager.h"
 #include "services/global_gui.h"
+#include "services/tournament_manager.h"
 #include "ui/boot_game_manager.h"
 #include "ui/game_scenes.h"
 #include "ui/menu_controls.h"
@@ -76,6 +77,11 @@ void WriteDirtyRecords() {
     if (DataManager* data = DataManager::Existing(); data && data->_dirty) {
         data->_dirty = false;
         data->SaveGameData();
+    }
+    if (TournamentManager* tournament = TournamentManager::Existing();
+        tournament && tournament->_dirty) {
+        tournament->_dirty = false;
+        tournament->SaveGameData();
     }
 }
 

@@ -29,6 +29,8 @@ std::string UsageText() {
            "                    (default: the per-user folder of the game)\n"
            "  --assets DIR      asset folder (default: the installed or source assets)\n"
            "  --dump-save       print the stored progress as JSON and exit\n"
+           "  --date YYYY-MM-DD the local date the game goes by (the daily reward) in place\n"
+           "                    of the clock\n"
            "\n"
            "  --ui-script FILE  play the game through its screens by a UI script, headless\n"
            "                    or in a window (docs/screens.md); ends when the script does\n"
@@ -104,6 +106,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
             if (!value(o.assets)) return r;
+        } else if (a == "--date") {
+            if (!value(v)) return r;
+            o.date = engine::CalendarDate::Parse(v);
+            if (!o.date || v.size() != 10) {
+                r.error = "--date takes a day as YYYY-MM-DD, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--battle") {
             o.battle = true;
         } else if (a == "--player" || a == "--enemy" || a == "--map" || a == "--ai") {

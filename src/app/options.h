@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ads/local_ad_service.h"
+#include "engine/core/local_date.h"
 
 namespace auraduel::app {
 
@@ -19,6 +20,9 @@ struct Options {
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user folder
     std::string assets;   // empty: the installed or source assets
+    // --date YYYY-MM-DD: the local date the game goes by (the daily reward), in place of the
+    // device's clock.
+    std::optional<engine::CalendarDate> date;
 
     // --battle: one match, in a window or headless, ending with a one-line summary
     // (app/battle_command.h).

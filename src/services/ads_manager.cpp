@@ -1,5 +1,6 @@
 #include "services/ads_manager.h"
 
+#include <memory>
 #include <utility>
 
 #include "common/build_settings.h"
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/resources.h"
+#include "services/rewarded_video.h"
 
 namespace auraduel {
 
@@ -23,9 +25,40 @@ void AdsManager::Awake() {
     }
 }
 
+namespace {
+
+// The daily reward asks its video through RewardedVideo; while the ad manager lives, that is
+// the ad manager's own rewarded video, so the reward is paid by the same sample video (and the
+// same --ads outcome) as the shop's and the story's. A video not watched to its end pays nothing,
+// whether it was skipped or could not be shown.
+class AdsRewardedVideo : public RewardedVideo {
+  public:
+    bool IsReady() const override {
+        AdsManager* ads = AdsManager::Existing();
+        return ads && ads->IsReady();
+    }
+    void Show(std::function<void(VideoOutcome)> done) override {
+        AdsManager* ads = AdsManager::Existing();
+        if (!ads || !ads->IsReady()) {
+            if (done) done(VideoOutcome::Failed);
+            return;
+        }
+        ads->ShowRewardedVideo([done = std::move(done)](bool watched) {
+            if (done) done(watched ? VideoOutcome::Finished : VideoOutcome::Skipped);
+        });
+    }
+};
+
+}  // namespace
+
 void AdsManager::Start() {
     showAds = GameConfig::SHOW_ADS_MATCH;
     InitAdService();
+    if (RewardedVideo::UsingStandIn()) RewardedVideo::Install(std::make_shared<AdsRewardedVideo>());
+}
+
+void AdsManager::OnDestroy() {
+    if (dynamic_cast<AdsRewardedVideo*>(&RewardedVideo::Current())) RewardedVideo::Install(nullptr);
 }
 
 void AdsManager::InitAdService() {

@@ -67,6 +67,7 @@ class AdsManager : public SingletonMono<AdsManager> {
   protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
     static engine::AdService* Service();

@@ -218,6 +218,18 @@ void DataManager::UpdateDailyLogin(int day) {
     _dirty = true;
 }
 
+bool DataManager::CanCollectDailyLogin(const engine::CalendarDate& today) const {
+    if (today.day == saveData.lastLoginDate) return false;
+    const std::optional<engine::CalendarDate> last =
+        engine::CalendarDate::Parse(saveData.lastLogin);
+    return !last || today > *last;
+}
+
+void DataManager::UpdateDailyLogin(const engine::CalendarDate& today) {
+    UpdateDailyLogin(today.day);
+    saveData.lastLogin = today.ToString() + "T00:00:00";
+}
+
 void DataManager::SaveGameDiff() {
     Prefs().SetInt(kGameDiffKey, static_cast<int>(GameManager::I()->gameDiff));
     Prefs().Save();

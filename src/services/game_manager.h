@@ -63,6 +63,12 @@ class GameManager : public SingletonMono<GameManager> {
     void ClearToMenu(ViewIndex defaultView);
     void ResetNewMatch();
 
+    // The battle tells the match record when the fight has begun (the fighters have control) and
+    // when it is decided; the modes that keep a record of their matches (the tournament) take
+    // them from here.
+    void OnMatchStarted();
+    void OnMatchDecided(bool playerWon);
+
     // Why the match now set in the fields cannot be built, in one sentence for the player, or
     // empty when it can. Installed by the battle layer; none means every match is playable.
     static inline std::function<std::string()> battleCheck;

@@ -12,6 +12,7 @@
 #include "services/game_manager.h"
 #include "services/global_gui.h"
 #include "services/load_empty_scene_handle.h"
+#include "services/tournament_manager.h"
 
 namespace auraduel {
 
@@ -24,6 +25,7 @@ void RegisterServiceComponents() {
     ComponentRegistry::Register<ConfigDataManager>("ConfigDataManager");
     ComponentRegistry::Register<DataManager>("DataManager");
     ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<TournamentManager>("TournamentManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
     ComponentRegistry::Register<AdsManager>("AdsManager");
     ComponentRegistry::Register<GlobalGUI>("GlobalGUI");

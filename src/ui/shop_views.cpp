@@ -31,11 +31,6 @@ std::string Money(int amount) {
     return "x" + std::to_string(amount);
 }
 
-// The two fighters of the daily-login track: their unlock screen returns to the main menu.
-bool IsLoginFighter(int id) {
-    return id == 21000000 || id == 32000000;
-}
-
 }  // namespace
 
 // --- ShopItem ------------------------------------------------------------------------------
@@ -278,45 +273,6 @@ void IAPShopView::Deserialize(engine::ComponentReader& r) {
     r.ReadRef("LBL_MONEY", LBL_MONEY);
     r.ReadRef("LBL_VIDEOS", LBL_VIDEOS);
     r.ReadRef("BTN_WATCH_VIDEO", BTN_WATCH_VIDEO);
-}
-
-// --- UnlockFighterView ---------------------------------------------------------------------
-
-void UnlockFighterView::Setup(const ViewParams*) {
-    const auto& table = ConfigDataManager::configWarrior;
-    const int id = GameManager::I()->showUnlockWarrior;
-    const ConfigWarriorRecord* record = table ? table->GetRecord(id) : nullptr;
-    UI2DManager::I()->ShowUnlockWarrior(record ? record->GetFullAvatar()
-                                               : std::string(UI2DManager::kPlaceholder));
-    if (LBL_NAME) LBL_NAME->SetText(record ? record->name : "???");
-}
-
-bool UnlockFighterView::PreWalkIn() {
-    UI2DManager::I()->ShowUI(UI2DManager::UI2D::UNLOCK);
-    return true;
-}
-
-void UnlockFighterView::WalkedIn() {
-    EndCover();
-}
-
-void UnlockFighterView::OnOK() {
-    if (!ScreenCanAct()) return;
-    PlayMenuSound(MenuSoundIndex::CLICK);
-    GameManager* game = GameManager::I();
-    game->gameMode = GameMode::CHALLENGES;
-    CoveredSwitch(IsLoginFighter(game->showUnlockWarrior) ? ViewIndex::MenuView
-                                                          : ViewIndex::ChallengesView);
-}
-
-std::function<void()> UnlockFighterView::FindHandler(std::string_view name, int) {
-    if (name == "OnOK") return [this] { OnOK(); };
-    return {};
-}
-
-void UnlockFighterView::Deserialize(engine::ComponentReader& r) {
-    DeserializeView(r);
-    r.ReadRef("LBL_NAME", LBL_NAME);
 }
 
 }  // namespace auraduel

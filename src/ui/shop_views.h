@@ -1,7 +1,7 @@
 #pragma once
 // Money and fighters: the shop (ShopView) lists the fighters that can still be bought and
 // unlocks the chosen one for its price; the money screen (IAPShopView) pays for rewarded videos,
-// five in the life of a save; the unlock screen (UnlockFighterView) presents a fighter just won.
+// five in the life of a save. The unlock screen is UnlockFighterView (unlock_fighter_view.h).
 // There is no real purchase on this platform: money is only earned by videos, and the money
 // screen says so.
 //
@@ -15,8 +15,6 @@
 //
 // IAPShopView handlers: "OnViewAds", "OnBack". Fields: "LBL_MONEY", "LBL_VIDEOS" (Text nodes),
 // "BTN_WATCH_VIDEO" (node).
-//
-// UnlockFighterView handler: "OnOK". Fields: "LBL_NAME" (Text node).
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,21 +101,6 @@ class IAPShopView : public View {
 
   private:
     void ShowVideos();
-};
-
-class UnlockFighterView : public View {
-  public:
-    engine::Ref<engine::Text> LBL_NAME;
-
-    void Setup(const ViewParams* viewParams) override;
-    bool PreWalkIn() override;
-    void WalkedIn() override;
-    void OnBackKey() override { OnOK(); }
-
-    void OnOK();
-
-    std::function<void()> FindHandler(std::string_view name, int arg) override;
-    void Deserialize(engine::ComponentReader& reader);
 };
 
 }  // namespace auraduel

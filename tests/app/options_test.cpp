@@ -5,8 +5,9 @@
 using auraduel::app::ParseOptions;
 
 TEST(OptionsTest, UnderstandsEveryOption) {
-    const auto r = ParseOptions({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "d",
-                                 "--assets", "a", "--dump-save", "--version", "--help"});
+    const auto r =
+        ParseOptions({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "d", "--assets",
+                      "a", "--dump-save", "--version", "--help", "--date", "2025-03-07"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.frames.has_value());
@@ -18,13 +19,15 @@ TEST(OptionsTest, UnderstandsEveryOption) {
     EXPECT_TRUE(r.options.dumpSave);
     EXPECT_TRUE(r.options.version);
     EXPECT_TRUE(r.options.help);
+    EXPECT_EQ(r.options.date, (engine::CalendarDate{2025, 3, 7}));
 }
 
 TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--frames"}, "needs a value"},       {{"--frames", "-3"}, "whole number"},
-        {{"--frames", "12x"}, "whole number"}, {{"--seed", "abc"}, "whole number"},
-        {{"--data-dir"}, "needs a value"},     {{"--fly"}, "unknown option"},
+        {{"--frames"}, "needs a value"},          {{"--frames", "-3"}, "whole number"},
+        {{"--frames", "12x"}, "whole number"},    {{"--seed", "abc"}, "whole number"},
+        {{"--data-dir"}, "needs a value"},        {{"--fly"}, "unknown option"},
+        {{"--date", "2025-02-30"}, "YYYY-MM-DD"}, {{"--date", "2025-03-07T10:00:00"}, "YYYY-MM-DD"},
     };
     for (const auto& [args, expected] : cases) {
         const auto r = ParseOptions(args);
