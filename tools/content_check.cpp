@@ -19,8 +19,8 @@ constexpr const char* kUsage =
     "  Checks the fighters and stages of the game tables in DIR (default: the source tree's\n"
     "  assets) and prints one line per fault. Exit status 0 when every battle that can be\n"
     "  started has all its assets.\n"
-    "  --table-modes  the story stages and bosses start battles: what they name must be\n"
-    "                 complete (else it is listed as to come)\n";
+    "  --table-modes  (the default) the story stages and bosses start battles: what they\n"
+    "                 name must be complete\n";
 
 }  // namespace
 

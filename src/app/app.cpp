@@ -23,6 +23,7 @@
 #include "common/game_config.h"
 #include "common/game_controls.h"
 #include "common/global_data.h"
+#include "engine/core/local_date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -245,6 +246,7 @@ int Main(int argc, char** argv) {
 
     const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     engine::Random::Global().Seed(seed);
+    engine::LocalDate::SetOverride(o.date);
     if (!o.dumpSave) engine::Log::Info("[App] seed=" + std::to_string(seed));
 
     RegisterGame();

@@ -18,6 +18,7 @@
 #include "common/application.h"
 #include "common/enum_names.h"
 #include "common/game_config.h"
+#include "engine/ads/local_ad_service.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -25,6 +26,7 @@
 #include "engine/render/render_system.h"
 #include "services/data_manager.h"
 #include "services/global_gui.h"
+#include "services/tournament_manager.h"
 #include "ui/boot_game_manager.h"
 #include "ui/game_scenes.h"
 #include "ui/menu_controls.h"
@@ -73,6 +75,11 @@ void WriteDirtyRecords() {
     if (DataManager* data = DataManager::Existing(); data && data->_dirty) {
         data->_dirty = false;
         data->SaveGameData();
+    }
+    if (TournamentManager* tournament = TournamentManager::Existing();
+        tournament && tournament->_dirty) {
+        tournament->_dirty = false;
+        tournament->SaveGameData();
     }
 }
 
@@ -125,6 +132,7 @@ int RunGameCommand(App& app, const Options& o, std::optional<std::vector<UiScrip
         firstBattle = false;
     });
 
+    engine::LocalAdService::SetOutcome(o.ads);
     Application::ResetQuit();
     RegisterGameScenes(rt.scenes());
     rt.scenes().LoadScene(SceneIndex::BootScene);

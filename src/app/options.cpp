@@ -29,12 +29,18 @@ std::string UsageText() {
            "                    (default: the per-user folder of the game)\n"
            "  --assets DIR      asset folder (default: the installed or source assets)\n"
            "  --dump-save       print the stored progress as JSON and exit\n"
+           "  --date YYYY-MM-DD the local date the game goes by (the daily reward) in place\n"
+           "                    of the clock\n"
            "\n"
            "  --ui-script FILE  play the game through its screens by a UI script, headless\n"
            "                    or in a window (docs/screens.md); ends when the script does\n"
            "  --screenshot F:P  save frame F as the PNG file P (repeatable; in a --battle run\n"
            "                    F counts the battle's frames)\n"
            "  --demo            the demo autopilot plays the player's side of every battle\n"
+           "  --ads MODE        what becomes of every sample video, for scripted runs:\n"
+           "                    watch (default: it plays; Skip or Escape close it early),\n"
+           "                    finish (it always plays to its end), skip (it is skipped at\n"
+           "                    once) or fail (no video is ever ready)\n"
            "\n"
            "  --battle          play one match (in a window when there is a display) and\n"
            "                    print its result line:\n"
@@ -105,6 +111,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
             if (!value(o.assets)) return r;
+        } else if (a == "--date") {
+            if (!value(v)) return r;
+            o.date = engine::CalendarDate::Parse(v);
+            if (!o.date || v.size() != 10) {
+                r.error = "--date takes a day as YYYY-MM-DD, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--battle") {
             o.battle = true;
         } else if (a == "--player" || a == "--enemy" || a == "--map" || a == "--ai") {
@@ -144,6 +157,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (!engine::LocalAdService::ParseOutcome(v, o.ads)) {
+                r.error = "--ads takes watch, finish, skip or fail, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else if (a == "--perf-log") {

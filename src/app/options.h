@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/local_ad_service.h"
+#include "engine/core/local_date.h"
+
 namespace auraduel::app {
 
 struct Options {
@@ -17,6 +20,9 @@ struct Options {
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user folder
     std::string assets;   // empty: the installed or source assets
+    // --date YYYY-MM-DD: the local date the game goes by (the daily reward), in place of the
+    // device's clock.
+    std::optional<engine::CalendarDate> date;
 
     // --battle: one match, in a window or headless, ending with a one-line summary
     // (app/battle_command.h).
@@ -37,6 +43,8 @@ struct Options {
 
     // --ui-script FILE: a UI script plays the game through its screens (docs/screens.md).
     std::string uiScript;
+    // --ads watch|finish|skip|fail: what becomes of every sample video (docs/ads.md).
+    engine::LocalAdService::Outcome ads = engine::LocalAdService::Outcome::Watch;
 };
 
 struct ParseResult {

@@ -302,12 +302,15 @@ engine::Routine InGameManager::StartFight() {
     playerP1->OnStartFight();
     npcP2->OnStartFight();
     isFightStarted = true;
+    if (GameManager* match = GameManager::Existing()) match->OnMatchStarted();
 }
 
 void InGameManager::BattleEnd(bool isWin) {
     if (isBattleEnd) return;
     isBattleEnd = true;
     isPlayerWin = isWin;
+    // The result is known now, whatever happens to the program before the result screen.
+    if (GameManager* match = GameManager::Existing()) match->OnMatchDecided(isWin);
     if (gui && gui->gameObject().activeInHierarchy()) {
         gui->StartCoroutine(isWin ? gui->WinFX() : gui->LoseFX(), "EndBanner");
     }

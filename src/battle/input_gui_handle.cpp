@@ -72,6 +72,10 @@ engine::Color Lighter(engine::Color c, float t) {
 
 }  // namespace
 
+std::string_view TouchButtonLabel(std::string_view control) {
+    return StyleOf(control).label;
+}
+
 void InputGUIHandle::Start() {
     if (!built_) Build(touch_ ? touch_->ControlsLayout() : DefaultTouchControlsLayout());
     Refresh();

@@ -30,6 +30,9 @@ struct TouchControlsLayout;
 
 namespace auraduel {
 
+// The caption of the on-screen button of `control` ("TRANSFORM" for "TRANSFORM_POWER").
+std::string_view TouchButtonLabel(std::string_view control);
+
 class InputGUIHandle : public SingletonMono<InputGUIHandle> {
   public:
     static constexpr std::string_view kTransformControl = "TRANSFORM_POWER";

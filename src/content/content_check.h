@@ -94,10 +94,10 @@ struct ContentCheckOptions {
     };
     std::vector<Battle> defaultBattles = {DefaultBattle()};
 
-    // The story and boss modes start battles from their tables. Until those modes are built, the
-    // fighters and stages they name without assets are listed as to come (with who needs them)
-    // instead of being errors; turn this on when the modes land.
-    bool tableModesStartBattles = false;
+    // The story and boss modes start battles from their tables, so the fighters and stages they
+    // name must be complete. Off, they are listed as to come (with who needs them) instead of
+    // being errors: for content still being written.
+    bool tableModesStartBattles = true;
     static Battle DefaultBattle();
 };
 

@@ -162,10 +162,14 @@ void DataManager::SaveGameData() {
     CryptoPrefs::Save();
 }
 
-void DataManager::Update() {
+void DataManager::SaveNow() {
     if (!_dirty) return;
     _dirty = false;
     SaveGameData();
+}
+
+void DataManager::Update() {
+    SaveNow();
 }
 
 void DataManager::AddMarl(int amount) {
@@ -230,6 +234,18 @@ void DataManager::UpdateDailyLogin(int day) {
     saveData.lastLoginDate = day;
     saveData.totalLoginDay += 1;
     _dirty = true;
+}
+
+bool DataManager::CanCollectDailyLogin(const engine::CalendarDate& today) const {
+    if (today.day == saveData.lastLoginDate) return false;
+    const std::optional<engine::CalendarDate> last =
+        engine::CalendarDate::Parse(saveData.lastLogin);
+    return !last || today > *last;
+}
+
+void DataManager::UpdateDailyLogin(const engine::CalendarDate& today) {
+    UpdateDailyLogin(today.day);
+    saveData.lastLogin = today.ToString() + "T00:00:00";
 }
 
 void DataManager::SaveGameDiff() {

@@ -11,6 +11,7 @@
 
 #include "common/game_enums.h"
 #include "common/singleton_mono.h"
+#include "engine/core/local_date.h"
 #include "engine/core/routine.h"
 #include "services/game_save_data.h"
 
@@ -66,6 +67,9 @@ class DataManager : public SingletonMono<DataManager> {
     void LoadSaveGameData();
     // Stores the record and flushes the stored preferences.
     void SaveGameData();
+    // Stores the record now if it changed (what cannot wait for the next frame: a battle's
+    // outcome, money paid).
+    void SaveNow();
 
     void AddMarl(int amount);
     void UnlockNewCharacter(int price, int warrior_id);
@@ -77,6 +81,14 @@ class DataManager : public SingletonMono<DataManager> {
     void UpdateViewVideoCount();
     bool CanViewVideo() const;
     void UpdateDailyLogin(int day);
+
+    // The daily reward can be collected on `today`: its day of the month differs from the last
+    // collection's (so the 5th of one month blocks the 5th of the next when nothing was collected
+    // in between), and it comes after the date of the last collection, kept in `lastLogin`, so a
+    // clock set back never pays twice. A `lastLogin` that names no day counts as never.
+    bool CanCollectDailyLogin(const engine::CalendarDate& today) const;
+    // One more collection, made on `today`: its day of the month and its date are kept.
+    void UpdateDailyLogin(const engine::CalendarDate& today);
 
     void SaveGameDiff();
     GAME_DIFFICULT GetGameDiff() const;

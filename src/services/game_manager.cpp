@@ -9,6 +9,7 @@
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
 #include "services/global_gui.h"
+#include "services/tournament_manager.h"
 #include "services/view_navigator.h"
 
 namespace auraduel {
@@ -49,12 +50,17 @@ void GameManager::OnLevelFinishedLoading(engine::Scene& scene) {
 
 std::string GameManager::CompleteMatch() {
     switch (gameMode) {
-        case GameMode::TOURNAMENT:
-            // The pairing of the round comes from the tournament service once it exists; the
-            // tournament screen sets both fighters until then.
+        case GameMode::TOURNAMENT: {
+            const TournamentManager* tournament = TournamentManager::Existing();
+            if (!tournament || !tournament->HasMatchToPlay()) {
+                return "there is no tournament match to play";
+            }
+            player_id = tournament->GetPlayerWarriorID();
+            npc_id = tournament->GetEnemyWarriorID();
             RandomEnemyAI();
             RandomMap();
             break;
+        }
         case GameMode::VERSUS:
             RandomVersusEnemyAI();
             break;
@@ -92,6 +98,8 @@ void GameManager::Refuse(const std::string& reason) {
 bool GameManager::OnPlay() {
     LoadBattle* cover = GlobalGUI::Existing() ? GlobalGUI::I()->loadBattle.get() : nullptr;
     if (cover && cover->IsShown()) return false;  // already on the way
+    // The power-up is bought for one story battle: it never carries into another mode.
+    if (gameMode != GameMode::CHALLENGES) isUsedBoostItem = false;
     if (std::string why = CompleteMatch(); !why.empty()) {
         Refuse(why);
         return false;
@@ -107,11 +115,15 @@ bool GameManager::OnPlay() {
         return false;
     }
     loadDirection = GameLoadDirection::MENU_TO_INGAME;
-    return cover->EnterBattle([] {
-        if (ViewNavigator* flow = GameManager::I()->viewNavigator) {
-            flow->SwitchView(ViewIndex::EmptyView, nullptr);
-        }
-    });
+    if (!cover->EnterBattle([] {
+            if (ViewNavigator* flow = GameManager::I()->viewNavigator) {
+                flow->SwitchView(ViewIndex::EmptyView, nullptr);
+            }
+        })) {
+        return false;
+    }
+    ++matchNumber;
+    return true;
 }
 
 void GameManager::RandomEnemyAI() {
@@ -153,6 +165,20 @@ void GameManager::ClearToMenu(ViewIndex defaultView) {
     isUsedBoostItem = false;
     defaultViewIndex = defaultView;
     loadDirection = GameLoadDirection::INGAME_TO_MENU;
+}
+
+void GameManager::OnMatchStarted() {
+    if (gameMode != GameMode::TOURNAMENT) return;
+    if (TournamentManager* tournament = TournamentManager::Existing()) {
+        tournament->MatchStarted(player_id, npc_id);
+    }
+}
+
+void GameManager::OnMatchDecided(bool playerWon) {
+    if (gameMode != GameMode::TOURNAMENT) return;
+    if (TournamentManager* tournament = TournamentManager::Existing()) {
+        tournament->ReportResult(player_id, npc_id, playerWon);
+    }
 }
 
 void GameManager::ResetNewMatch() {

@@ -37,6 +37,12 @@ class GameManager : public SingletonMono<GameManager> {
     int showUnlockWarrior = 0;
     int enemyAILv = 0;
 
+    // Each battle OnPlay starts gets the next number. The result screen records a battle's
+    // outcome once, for its number, and remembers the screen the mode returns to.
+    int matchNumber = 0;
+    int recordedMatchNumber = -1;
+    ViewIndex matchReturnView = ViewIndex::MenuView;
+
     // The screens (ui/ViewManager hands them over at boot); none without screens. See
     // view_navigator.h.
     ViewNavigator* viewNavigator = nullptr;
@@ -56,6 +62,12 @@ class GameManager : public SingletonMono<GameManager> {
     void RandomMap();
     void ClearToMenu(ViewIndex defaultView);
     void ResetNewMatch();
+
+    // The battle tells the match record when the fight has begun (the fighters have control) and
+    // when it is decided; the modes that keep a record of their matches (the tournament) take
+    // them from here.
+    void OnMatchStarted();
+    void OnMatchDecided(bool playerWon);
 
     // Why the match now set in the fields cannot be built, in one sentence for the player, or
     // empty when it can. Installed by the battle layer; none means every match is playable.

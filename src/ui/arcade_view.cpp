@@ -83,7 +83,10 @@ void ArcadeView::ChooseWarriorForTournament() {
         ShowMessage("The tournament cannot be started yet.");
         return;
     }
-    startNewTournament(warrior->id);
+    if (!startNewTournament(warrior->id)) {
+        ShowMessage("There are not enough fighters ready for a tournament.");
+        return;
+    }
     PlayMenuSound(MenuSoundIndex::CLICK);
     CoveredSwitch(ViewIndex::TournamentView);
 }

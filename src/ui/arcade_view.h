@@ -16,9 +16,10 @@ class ArcadeView : public SelectionView {
     ChooseStep currentStep = ChooseStep::CHOOSE_WARRIOR;
     engine::Ref<engine::Text> LBL_NAME;
 
-    // Starts the tournament with the chosen fighter; installed by the tournament service,
-    // which the arcade screen does not know. Without it a tournament cannot be started here.
-    static inline std::function<void(int warriorId)> startNewTournament;
+    // Starts the tournament with the chosen fighter (false: it could not be drawn, the old one
+    // stays); installed with the tournament screen. Without it a tournament cannot be started
+    // here.
+    static inline std::function<bool(int warriorId)> startNewTournament;
 
     bool PreWalkIn() override;
     void WalkedIn() override;

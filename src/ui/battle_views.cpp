@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "fighter/base_character.h"
+#include "services/ads_manager.h"
 #include "services/audio_manager.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
@@ -112,9 +113,24 @@ void RewardView::Setup(const ViewParams*) {
             controls->gameObject().SetActive(false);
         }
     }
-    const GameManager* game = GameManager::I();
-    if (game->gameMode == GameMode::TOURNAMENT) DataManager::I()->UpdatePlayLog(game->isWin);
+    GameManager* game = GameManager::I();
+    // The lines say what this battle did, so they are worked out before it is recorded (and
+    // kept when the screen is set up again).
     ShowResult(game->isWin);
+    RecordOutcome(*game);
+}
+
+void RewardView::RecordOutcome(GameManager& game) {
+    if (game.recordedMatchNumber == game.matchNumber) return;  // this battle is in already
+    game.recordedMatchNumber = game.matchNumber;
+    if (game.gameMode == GameMode::TOURNAMENT) DataManager::I()->UpdatePlayLog(game.isWin);
+    ViewIndex back = ViewIndex::MenuView;
+    if (const ModeRule* rule = FindModeRule(game.gameMode); rule && rule->record) {
+        back = rule->record(game.isWin);
+    }
+    game.matchReturnView = back;
+    // Stored now: a game closed on this screen keeps what the battle won.
+    DataManager::I()->SaveNow();
 }
 
 void RewardView::ShowResult(bool isWin) {
@@ -155,14 +171,17 @@ void RewardView::ShowResult(bool isWin) {
         LBL_MODE->SetText(m ? m->name : std::string());
     }
     if (LBL_ROWS) {
-        std::string text;
-        if (const ModeRule* rule = FindModeRule(game->gameMode); rule && rule->describe) {
-            for (const std::string& line : rule->describe(isWin)) {
-                if (!text.empty()) text += "\n";
-                text += line;
+        if (rowsMatch_ != game->matchNumber || game->recordedMatchNumber != game->matchNumber) {
+            rowsMatch_ = game->matchNumber;
+            rows_.clear();
+            if (const ModeRule* rule = FindModeRule(game->gameMode); rule && rule->describe) {
+                for (const std::string& line : rule->describe(isWin)) {
+                    if (!rows_.empty()) rows_ += "\n";
+                    rows_ += line;
+                }
             }
         }
-        LBL_ROWS->SetText(text);
+        LBL_ROWS->SetText(rows_);
     }
 }
 
@@ -172,7 +191,16 @@ bool RewardView::PreWalkIn() {
 }
 
 void RewardView::WalkedIn() {
-    // Ads between battles come with the ad service.
+    // A plain ad between battles: every second story result; otherwise after every win and
+    // every second loss.
+    AdsManager* ads = AdsManager::Existing();
+    if (!ads) return;
+    const GameManager* game = GameManager::I();
+    if (game->gameMode == GameMode::CHALLENGES || !game->isWin) {
+        ads->ShowAds();
+    } else {
+        ads->ForceShow();
+    }
 }
 
 void RewardView::OnNext() {
@@ -180,11 +208,9 @@ void RewardView::OnNext() {
     leaving_ = true;
     PlayMenuSound(MenuSoundIndex::CLICK);
     GameManager* game = GameManager::I();
-    ViewIndex back = ViewIndex::MenuView;
-    if (const ModeRule* rule = FindModeRule(game->gameMode); rule && rule->record) {
-        back = rule->record(game->isWin);
-    }
-    game->ClearToMenu(back);
+    // Recorded when the screen came up; a result screen never set up has nothing recorded.
+    RecordOutcome(*game);
+    game->ClearToMenu(game->matchReturnView);
     if (InGameManager::Existing()) InGameManager::I()->ChangeScene();
 }
 

@@ -9,6 +9,7 @@
 #include "services/data_manager.h"
 #include "services/game_manager.h"
 #include "services/global_gui.h"
+#include "services/tournament_manager.h"
 #include "ui/dialog_manager.h"
 #include "ui/view_manager.h"
 
@@ -51,6 +52,7 @@ engine::Routine BootGameManager::DoInitalize() {
     }
     co_await DataManager::I()->DoInitalize();
     co_await GameManager::I()->DoInitalize();
+    co_await TournamentManager::I()->DoInitalize();
     co_await engine::WaitForSeconds{kMenuDelaySeconds};
     LoadMainMenu* cover = GlobalGUI::I()->loadMainMenu.get();
     if (!cover) {

@@ -1,8 +1,8 @@
 #pragma once
 // The boot scene's conductor. When it starts it sets the frame rate and runs the services'
 // initialisation strictly one after another: the view manager, the dialog manager, the game
-// tables, the save data, the match record; then, half a second later, the menu scene behind
-// its loading cover.
+// tables, the save data, the match record, the tournament; then, half a second later, the menu
+// scene behind its loading cover.
 //
 // The tables come before the save because a new save reads the fighter table; if any table
 // cannot be read the boot stops there with one error line naming it, and no save is built or

@@ -13,15 +13,22 @@
 #include "ui/arcade_view.h"
 #include "ui/battle_views.h"
 #include "ui/boot_game_manager.h"
+#include "ui/boss_view.h"
 #include "ui/button_handler.h"
+#include "ui/daily_login_dialog.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_focus.h"
 #include "ui/menu_view.h"
 #include "ui/screen_util.h"
 #include "ui/select_mode_view.h"
 #include "ui/selection_items.h"
+#include "ui/shop_views.h"
 #include "ui/simple_dialogs.h"
+#include "ui/story_views.h"
+#include "ui/tournament_view.h"
+#include "ui/tutorial_view.h"
 #include "ui/ui2d_manager.h"
+#include "ui/unlock_fighter_view.h"
 #include "ui/versus_view.h"
 #include "ui/view_group.h"
 #include "ui/view_manager.h"
@@ -41,11 +48,23 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ArcadeView>("ArcadeView");
     ComponentRegistry::Register<PauseView>("PauseView");
     ComponentRegistry::Register<RewardView>("RewardView");
+    ComponentRegistry::Register<ChallengesView>("ChallengesView");
+    ComponentRegistry::Register<PrepareFightView>("PrepareFightView");
+    ComponentRegistry::Register<BossView>("BossView");
+    ComponentRegistry::Register<ShopView>("ShopView");
+    ComponentRegistry::Register<ShopItem>("ShopItem");
+    ComponentRegistry::Register<IAPShopView>("IAPShopView");
+    RegisterStoryModeRules();
     ComponentRegistry::Register<DialogManager>("DialogManager");
     ComponentRegistry::Register<DialogGroup>("DialogGroup");
     ComponentRegistry::Register<MessageDialog>("MessageDialog");
     ComponentRegistry::Register<YesNoDialog>("YesNoDialog");
     ComponentRegistry::Register<CreditDialog>("CreditDialog");
+    ComponentRegistry::Register<DailyLoginDialog>("DailyLoginDialog");
+    ComponentRegistry::Register<UnlockFighterView>("UnlockFighterView");
+    ComponentRegistry::Register<TournamentView>("TournamentView");
+    ComponentRegistry::Register<TournamentItem>("TournamentItem");
+    ComponentRegistry::Register<TutorialView>("TutorialView");
     ComponentRegistry::Register<ButtonHandler>("ButtonHandler");
     ComponentRegistry::Register<CharacterItem>("CharacterItem");
     ComponentRegistry::Register<StageItem>("StageItem");
@@ -57,6 +76,7 @@ void RegisterUiComponents() {
         const GameManager* g = GameManager::I();
         return CheckBattleSetup(g->player_id, g->npc_id, g->map_id);
     };
+    RegisterTournamentScreens();
     GameManager::onPlayRefused = [](const std::string& reason) {
         ShowMessage("This battle cannot start: " + reason + ".");
     };

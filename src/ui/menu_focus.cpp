@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "services/ads_manager.h"
 #include "services/global_gui.h"
 #include "ui/button_handler.h"
 #include "ui/dialog_manager.h"
@@ -28,6 +29,10 @@ void MenuFocus::Awake() {
 }
 
 engine::Canvas* MenuFocus::ActiveLayer() const {
+    // A video over everything takes the keys (its Skip button) while it shows.
+    if (AdsManager::Existing() && AdsManager::I()->IsShowingVideo()) {
+        return AdsManager::I()->videoCanvas();
+    }
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return nullptr;
     if (!ViewManager::Existing() || ViewManager::I()->IsSwitching()) return nullptr;
     if (DialogManager::Existing()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard and pad use of the menus. The focus sits on one button of the layer that takes
-// input: the dialog on top if one is shown, else the screen on show. The direction controls
+// input: a video's own layer while one shows, else the dialog on top if one is shown, else the
+// screen on show. The direction controls
 // move it to the nearest button that way (only buttons that can be clicked now and that
 // nothing covers), submit clicks it, and a frame drawn round it shows where it is once a key
 // or pad has been used. It starts on the layer's "defaultFocus" button (button_handler.h), or

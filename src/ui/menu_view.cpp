@@ -1,11 +1,11 @@
 #include "ui/menu_view.h"
 
-#include <ctime>
 #include <string>
 
 #include "common/application.h"
 #include "common/build_settings.h"
 #include "common/enum_field.h"
+#include "engine/core/local_date.h"
 #include "engine/resources/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -19,15 +19,6 @@
 
 namespace auraduel {
 
-namespace {
-int DeviceDayOfMonth() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_mday;
-}
-}  // namespace
-
 void MenuView::ModeButton::Deserialize(engine::ComponentReader& r) {
     r.ReadRef("button", button);
     ReadEnumField(r, "view", view);
@@ -40,6 +31,10 @@ void MenuView::Setup(const ViewParams*) {
     for (const ModeButton& m : modeButtons) {
         SetButtonAvailable(m.button.get(), ViewManager::GetView(m.view) != nullptr);
     }
+    ShowLogin();
+}
+
+void MenuView::ShowLogin() {
     const GameSaveData& save = DataManager::I()->saveData;
     const bool loginDialog =
         DialogManager::I()->_dialogGroup &&
@@ -49,8 +44,9 @@ void MenuView::Setup(const ViewParams*) {
         return;
     }
     if (BTN_LOGIN) BTN_LOGIN->SetActive(true);
-    const int today = localDayOfMonth ? localDayOfMonth() : DeviceDayOfMonth();
-    if (NOTE_LOGIN) NOTE_LOGIN->SetActive(today != save.lastLoginDate);
+    if (NOTE_LOGIN) {
+        NOTE_LOGIN->SetActive(DataManager::I()->CanCollectDailyLogin(engine::LocalDate::Today()));
+    }
 }
 
 void MenuView::ShowIcons() {

@@ -52,10 +52,10 @@ class MenuView : public View {
     };
     std::vector<ModeButton> modeButtons;
 
-    // The device's local day of the month (1..31); tests replace it.
-    static inline std::function<int()> localDayOfMonth;
-
     void Setup(const ViewParams* viewParams) override;
+    // The daily reward's button (gone once the track is complete) and its note (a ball can be
+    // collected today).
+    void ShowLogin();
     bool PreWalkIn() override;
     void WalkedIn() override;
     // Back on the main menu asks whether to quit.

@@ -4,17 +4,23 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "services/ads_manager.h"
 #include "services/global_gui.h"
 #include "ui/dialog_manager.h"
 #include "ui/view_manager.h"
 
 namespace auraduel {
 
+bool IsVideoShowing() {
+    return AdsManager::Existing() && AdsManager::I()->IsShowingVideo();
+}
+
 void PlayMenuSound(MenuSoundIndex index) {
     if (AudioManager::Existing()) AudioManager::I()->PlaySound(index);
 }
 
 bool ScreenCanAct() {
+    if (IsVideoShowing()) return false;
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return false;
     if (ViewManager::Existing() && ViewManager::I()->IsSwitching()) return false;
     if (DialogManager::Existing() && DialogManager::I()->HasShownDialog()) return false;
@@ -34,6 +40,10 @@ bool Covered(std::function<void()> doSwitch) {
 
 bool CoveredSwitch(ViewIndex view) {
     return Covered([view] { ViewManager::SwitchView(view); });
+}
+
+bool CoveredSwitchPrevious() {
+    return Covered([] { ViewManager::SwitchPrevious(nullptr, nullptr); });
 }
 
 bool CoveredBackEmptyWithView(ViewIndex view) {

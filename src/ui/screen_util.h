@@ -20,12 +20,18 @@ class ViewParams;
 
 void PlayMenuSound(MenuSoundIndex index);
 
-// Nothing covers the screens: no cover up, no switch or walk under way, no dialog shown.
+// A video (rewarded or plain) is on screen over everything.
+bool IsVideoShowing();
+
+// Nothing covers the screens: no video, no cover up, no switch or walk under way, no dialog
+// shown.
 bool ScreenCanAct();
 
 // Fades the LoadUIView cover in, then switches to `view`; the target lifts the cover when it
 // has walked in. False when the cover is already up (the switch is already on its way).
 bool CoveredSwitch(ViewIndex view);
+// The same back to the screen that opened this one.
+bool CoveredSwitchPrevious();
 // The same with the history cleared first (back to a starting point).
 bool CoveredBackEmptyWithView(ViewIndex view);
 

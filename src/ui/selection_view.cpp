@@ -193,8 +193,8 @@ void SelectionView::Slide(engine::RectTransform* panel, engine::Vector2 to, bool
 }
 
 void SelectionView::SlidePanels(bool toStages, bool animate) {
-    Slide(warriorListRoot.get(), toStages ? kPanelAway : kPanelInUse, animate);
-    Slide(mapListRoot.get(), toStages ? kPanelInUse : kPanelAway, animate);
+    Slide(warriorListRoot.get(), toStages ? panelAway : panelInUse, animate);
+    Slide(mapListRoot.get(), toStages ? panelInUse : panelAway, animate);
 }
 
 void SelectionView::FreezeLayout() {

@@ -40,6 +40,9 @@ class SelectionView : public View {
     static constexpr engine::Vector2 kPanelInUse{0, 300};
     static constexpr engine::Vector2 kPanelAway{0, 1000};
     static constexpr float kSlideSeconds = 0.5f;
+    // Where this screen's panels go (the boss screen keeps its boss panel clear of them).
+    engine::Vector2 panelInUse = kPanelInUse;
+    engine::Vector2 panelAway = kPanelAway;
 
     engine::Ref<engine::RectTransform> warriorListRoot;
     engine::Ref<engine::GameObject> warriorListContent;

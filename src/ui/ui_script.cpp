@@ -1,5 +1,6 @@
 #include "ui/ui_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -12,10 +13,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "fighter/base_character.h"
 #include "services/global_gui.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_controls.h"
+#include "ui/screen_util.h"
 #include "ui/view_manager.h"
 
 namespace auraduel {
@@ -43,9 +47,13 @@ constexpr Verb kVerbs[] = {
     {"wait-fight", Kind::WaitFight, 0, false, true},
     {"wait-dialog", Kind::WaitDialog, 1, false, true},
     {"knockout", Kind::Knockout, 0, false, false},
+    {"lose", Kind::Lose, 0, false, false},
+    {"hurt-enemy", Kind::HurtEnemy, 0, true, true},
+    {"wait-video", Kind::WaitVideo, 0, false, true},
     {"autopilot", Kind::Autopilot, 1, false, false},
     {"screenshot", Kind::Screenshot, 1, false, false},
     {"expect-view", Kind::ExpectView, 1, false, false},
+    {"expect-text", Kind::ExpectText, 1, false, false},
     {"quit", Kind::Quit, 0, false, false},
 };
 
@@ -98,6 +106,10 @@ UiScriptParseResult ParseUiScript(std::string_view text) {
                 continue;
             }
             c.argument = w[at++];
+        }
+        if (c.kind == Kind::ExpectText) {
+            // The rest of the line is the text, its words joined by single spaces.
+            for (; at < w.size(); ++at) c.text += (c.text.empty() ? "" : " ") + w[at];
         }
         if (at < w.size()) {
             if (!verb->numberAllowed || !ParseFrames(w[at], c.frames)) {
@@ -213,7 +225,8 @@ bool UiScriptRunner::Run(const UiScriptCommand& c) {
     switch (c.kind) {
         case Kind::WaitView: {
             const ViewIndex v = *EnumFromString<ViewIndex>(c.argument);
-            const bool covered = GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown();
+            const bool covered =
+                (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) || IsVideoShowing();
             if (ViewManager::Existing() && ViewManager::I()->IsShown(v) && !covered) {
                 return true;
             }
@@ -287,6 +300,37 @@ bool UiScriptRunner::Run(const UiScriptCommand& c) {
                 InGameManager::I()->SetEnemyDead();
             }
             return true;
+        case Kind::Lose:
+            if (!InGameManager::Existing() || !InGameManager::I()->playerP1) {
+                Fail(c, "lose: no battle is running");
+            } else {
+                InGameManager::I()->playerP1->SetHP(0);
+            }
+            return true;
+        case Kind::HurtEnemy:
+            if (!InGameManager::Existing() || !InGameManager::I()->npcP2) {
+                Fail(c, "hurt-enemy: no battle is running");
+            } else {
+                BaseCharacter* enemy = InGameManager::I()->npcP2;
+                const int hp = enemy->HP();
+                enemy->SetHP(std::max<int64_t>(hp - c.frames, 1));
+            }
+            return true;
+        case Kind::WaitVideo:
+            if (IsVideoShowing()) return true;
+            if (overLimit()) Fail(c, "wait-video: no video came up in time");
+            return false;
+        case Kind::ExpectText: {
+            engine::GameObject* go = FindNode(c.argument);
+            const engine::Text* label = go ? go->GetComponent<engine::Text>() : nullptr;
+            if (!label) {
+                Fail(c, "expect-text " + c.argument + ": no text there");
+            } else if (label->text() != c.text) {
+                Fail(c, "expect-text " + c.argument + ": it reads \"" + label->text() +
+                            "\", not \"" + c.text + "\"");
+            }
+            return true;
+        }
         case Kind::Autopilot:
             if (hooks_.autopilot) hooks_.autopilot(c.on);
             return true;

@@ -5,7 +5,8 @@
 // button takes the press as it would take a finger. The format is described with examples in
 // docs/screens.md; in short, one command per line, `#` starts a comment:
 //
-//   wait-view VersusView [FRAMES]    until that screen has walked in and no cover is up
+//   wait-view VersusView [FRAMES]    until that screen has walked in and no cover or video is
+//                                    up
 //   click VersusView/BTN_DONE        when that button can be pressed there, press it
 //   tap VersusView/BTN_DONE          press at its middle now, whatever covers it
 //   press UI_BACK                    one press of a menu control (UI_BACK, UI_SUBMIT, UI_UP...)
@@ -17,9 +18,14 @@
 //   wait-fight [FRAMES]              until the fighters have been handed control
 //   wait-dialog MessageDialog [F]    until that dialog is on top
 //   knockout                         the debug knock-out of the computer fighter
+//   lose                             the debug knock-out of the player's fighter
+//   hurt-enemy HP                    takes that much HP from the computer fighter (never all)
+//   wait-video [FRAMES]              until a video (rewarded or plain) is on screen
 //   autopilot on|off                 the demo autopilot plays the player's side of battles
 //   screenshot PATH                  save this frame's picture (PNG)
 //   expect-view MenuView             fail unless that screen is shown now
+//   expect-text PATH TEXT...         fail unless the text at PATH reads TEXT (the rest of the
+//                                    line, its words joined by single spaces)
 //   quit                             ask the game to quit
 //
 // A node path starts with the name of a screen, dialog or cover (its template's root) and goes
@@ -53,13 +59,18 @@ struct UiScriptCommand {
         WaitFight,
         WaitDialog,
         Knockout,
+        Lose,
+        HurtEnemy,
+        WaitVideo,
         Autopilot,
         Screenshot,
         ExpectView,
+        ExpectText,
         Quit,
     };
     Kind kind = Kind::Wait;
     std::string argument;  // view, path, control, scene, dialog or file
+    std::string text;      // expect-text: the text expected
     int64_t frames = 0;    // wait length, hold length or the limit of a wait-until
     bool on = false;       // autopilot
     int line = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/io/prefs.h"
 #include "engine/resources/resources.h"
+#include "services/ads_manager.h"
 #include "services/game_manager.h"
 #include "services/global_gui.h"
 #include "ui/dialog_manager.h"
@@ -342,6 +343,11 @@ void ViewManager::Update() {
     // covers the menu it goes on. A back press in the frame it comes up does not close it unread.
     if (ShowPendingNotice()) return;
     if (!MenuControls::Pressed(MenuControls::kBack)) return;
+    // A video over everything takes the back key (closing it early), and nothing under it does.
+    if (AdsManager::Existing() && AdsManager::I()->IsShowingVideo()) {
+        AdsManager::I()->OnBackKey();
+        return;
+    }
     if (IsSwitching()) return;
     if (GlobalGUI::Existing() && GlobalGUI::I()->IsAnyOverlayShown()) return;
     if (DialogManager::Existing() && DialogManager::I()->HasShownDialog()) {

@@ -5,8 +5,9 @@
 using auraduel::app::ParseOptions;
 
 TEST(OptionsTest, UnderstandsEveryOption) {
-    const auto r = ParseOptions({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "d",
-                                 "--assets", "a", "--dump-save", "--version", "--help"});
+    const auto r =
+        ParseOptions({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "d", "--assets",
+                      "a", "--dump-save", "--version", "--help", "--date", "2025-03-07"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.frames.has_value());
@@ -18,6 +19,7 @@ TEST(OptionsTest, UnderstandsEveryOption) {
     EXPECT_TRUE(r.options.dumpSave);
     EXPECT_TRUE(r.options.version);
     EXPECT_TRUE(r.options.help);
+    EXPECT_EQ(r.options.date, (engine::CalendarDate{2025, 3, 7}));
 }
 
 TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
@@ -34,6 +36,8 @@ TEST(OptionsTest, RejectsBadCommandLinesWithAReason) {
         {{"--assets", ""}, "not an empty one"},
         {{"--battle", "--input", ""}, "not an empty one"},
         {{"--battle", "--frames", "60", "--screenshot", "61:a.png"}, "after the last frame"},
+        {{"--date", "2025-02-30"}, "YYYY-MM-DD"},
+        {{"--date", "2025-03-07T10:00:00"}, "YYYY-MM-DD"},
     };
     for (const auto& [args, expected] : cases) {
         const auto r = ParseOptions(args);

@@ -266,7 +266,8 @@ TEST_F(ContentCheckTest, ControllerRulesRunOnCompleteControllersAndReportUnderTh
 }
 
 TEST_F(ContentCheckTest, ModesNotBuiltYetMakeMissingAssetsToComeWithWhoNeedsThem) {
-    ContentCheckOptions planned;  // story and boss modes not built, no default battle
+    ContentCheckOptions planned;  // story and boss tables not counted, no default battle
+    planned.tableModesStartBattles = false;
     planned.defaultBattles.clear();
     const ContentReport report = ContentSet("missing_tuning_asset").Check(planned);
     EXPECT_FALSE(report.HasError("no tuning asset")) << report.ToString();

@@ -215,13 +215,15 @@ wait-view SelectModeView
 
 TEST(GameFlow, TheKeysAloneGoFromTheMenuIntoABattle) {
     GameRig rig({.art = false});
-    // The quit question starts on no; then down moves past the greyed story button to training.
+    // The quit question starts on no; then down twice moves over the story button to training.
     ASSERT_TRUE(rig.RunScript(R"(
 wait-view MenuView
 press UI_BACK
 wait-dialog YesNoDialog
 press UI_SUBMIT
 wait 3
+press UI_DOWN
+wait 2
 press UI_DOWN
 wait 2
 press UI_SUBMIT
