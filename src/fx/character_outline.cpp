@@ -22,7 +22,7 @@ void CharacterOutline::Awake() {
 
 void CharacterOutline::Start() {
     copies_.Collect(gameObject(), spriteRenderer.get(), outlineMaterial);
-    copies_.Show(outlineShown);
+    copies_.Show(shown_);
 }
 
 bool CharacterOutline::IsOutlineCopy(const engine::SpriteRenderer* renderer) {
@@ -30,9 +30,7 @@ bool CharacterOutline::IsOutlineCopy(const engine::SpriteRenderer* renderer) {
 }
 
 void CharacterOutline::SetOutlineColor(engine::Color c) {
-    ++setColorCalls;
-    outlineShown = true;
-    lastColor = c;
+    shown_ = true;
     if (!outlineMaterial) Awake();
     outlineMaterial->SetColor(c);
     outlineMaterial->SetFloat("_OutlineSize", outlineSize);
@@ -42,13 +40,12 @@ void CharacterOutline::SetOutlineColor(engine::Color c) {
 }
 
 void CharacterOutline::DisableOutline() {
-    ++disableCalls;
-    outlineShown = false;
+    shown_ = false;
     copies_.Show(false);
 }
 
 void CharacterOutline::LateUpdate() {
-    if (outlineShown) copies_.Follow(SpriteCopies::Order::BehindAll, 1.0f);
+    if (shown_) copies_.Follow(SpriteCopies::Order::BehindAll, 1.0f);
 }
 
 void CharacterOutline::OnDestroy() {

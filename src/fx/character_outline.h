@@ -46,12 +46,6 @@ class CharacterOutline : public engine::Component {
 
     void Deserialize(engine::ComponentReader& reader);
 
-    // What was asked, for tests.
-    bool outlineShown = false;
-    engine::Color lastColor{};
-    int setColorCalls = 0;
-    int disableCalls = 0;
-
   protected:
     void Awake() override;
     // The copies are made (hidden) once the fighter is dressed, so the first power-up of a
@@ -62,6 +56,7 @@ class CharacterOutline : public engine::Component {
 
   private:
     SpriteCopies copies_{kCopyName};
+    bool shown_ = false;
 };
 
 }  // namespace auraduel

@@ -43,14 +43,12 @@ engine::SpawnPool* GhostEffect::Pool() {
 }
 
 void GhostEffect::RunGhostFx(engine::Color c) {
-    ++runCalls;
     isActive = true;
     alpha = c.a;
     color = c;
 }
 
 void GhostEffect::StopGhostFx() {
-    ++stopCalls;
     isActive = false;
 }
 
@@ -69,8 +67,6 @@ void GhostEffect::CollectSprites() {
 }
 
 void GhostEffect::SetSprSortingOrder(int order) {
-    ++sortingOrderCalls;
-    sortingOrder = order;
     CollectSprites();
     int lowest = INT_MAX;
     for (const engine::SpriteRenderer* r : scratch_) lowest = std::min(lowest, r->sortingOrder());
@@ -129,7 +125,6 @@ void GhostEffect::SpawnSnapshot() {
     }
     const int span = scratch_.empty() ? 1 : highest - lowest + 1;
     const uint32_t serial = ++snapshotSerial_;
-    bool any = false;
     for (const engine::SpriteRenderer* r : scratch_) {
         if (!r->isActiveAndEnabled() || !r->sprite()) continue;
         // Glows (the rig's aura part) leave no after-image.
@@ -162,9 +157,7 @@ void GhostEffect::SpawnSnapshot() {
         g->SetSortingOrder(r->sortingOrder() - span);
         g->SetColor({color.r, color.g, color.b, alpha});
         ghostList.push_back({&part->gameObject(), g, serial, destroyFrame});
-        any = true;
     }
-    if (any) ++snapshotsTaken;
 }
 
 void GhostEffect::Recolour() {

@@ -63,13 +63,6 @@ class GhostEffect : public engine::Component {
 
     void Deserialize(engine::ComponentReader& reader);
 
-    // What was asked, for tests.
-    int runCalls = 0;
-    int stopCalls = 0;
-    int sortingOrder = 0;
-    int sortingOrderCalls = 0;
-    int snapshotsTaken = 0;
-
   protected:
     void Awake() override;
     void Start() override;

@@ -20,6 +20,11 @@ std::vector<engine::SpriteRenderer*> LiveParts(FxWorld& w) {
     return out;
 }
 
+// Snapshots taken so far: the parts of one snapshot share its number, counted from 1.
+uint32_t Snapshots(const BareFighter& f) {
+    return f.ghost->ghostList.empty() ? 0u : f.ghost->ghostList.back().snapshot;
+}
+
 TEST(FxGhost, TrailSnapshotsTheBodySpritesEveryThirdFrameAndEachPartLivesFifteen) {
     FxWorld w;
     BareFighter f;
@@ -37,15 +42,15 @@ TEST(FxGhost, TrailSnapshotsTheBodySpritesEveryThirdFrameAndEachPartLivesFifteen
         EXPECT_LT(p->sortingOrder(), f.glow->sortingOrder());
     }
     w.Step(2);
-    EXPECT_EQ(f.ghost->snapshotsTaken, 1);
+    EXPECT_EQ(Snapshots(f), 1u);
     w.Step();
-    EXPECT_EQ(f.ghost->snapshotsTaken, 2);
+    EXPECT_EQ(Snapshots(f), 2u);
     // Parts of the first snapshot go back 15 frames after it.
     w.Step(11);
-    EXPECT_EQ(f.ghost->snapshotsTaken, 5);
+    EXPECT_EQ(Snapshots(f), 5u);
     EXPECT_EQ(f.ghost->ghostList.size(), 10u);
     w.Step();
-    EXPECT_EQ(f.ghost->snapshotsTaken, 6);
+    EXPECT_EQ(Snapshots(f), 6u);
     EXPECT_EQ(f.ghost->ghostList.size(), 10u);  // five snapshots live: one new, one gone
     EXPECT_EQ(w.pool->spawnedCount(), 10);
 }
@@ -68,7 +73,7 @@ TEST(FxGhost, TheNewestSnapshotIsStrongestAndTheOldestTransparent) {
     f.ghost->StopGhostFx();
     const float newest = list.back().renderer->color().a;
     w.Step(3);
-    EXPECT_EQ(f.ghost->snapshotsTaken, 4);
+    EXPECT_EQ(Snapshots(f), 4u);
     EXPECT_FLOAT_EQ(list.back().renderer->color().a, newest);
     w.Step(15);
     EXPECT_TRUE(list.empty());
@@ -109,7 +114,6 @@ TEST(FxGhost, SortingOrderMovesTheWholeBodyKeepingItsLayering) {
     f.ghost->SetSprSortingOrder(2);
     EXPECT_EQ(f.glow->sortingOrder(), 2);
     EXPECT_EQ(f.arm->sortingOrder(), 15);
-    EXPECT_EQ(f.ghost->sortingOrder, 2);
 }
 
 TEST(FxGhost, ARunningTrailAllocatesNothingOnceWarm) {
@@ -136,7 +140,6 @@ TEST(FxOutline, OutlineCopiesSitBehindTheBodyInTheColourAndGoAwayWhenDisabled) {
     const auto torsoMaterial = f.torso->sharedMaterial();
     const engine::Color gold = engine::Color::FromBytes(255, 176, 0);
     f.outline->SetOutlineColor(gold);
-    EXPECT_TRUE(f.outline->outlineShown);
     // The two body sprites, not the glow.
     ASSERT_EQ(f.outline->copyCount(), 2u);
     std::vector<engine::SpriteRenderer*> all;
@@ -164,8 +167,8 @@ TEST(FxOutline, OutlineCopiesSitBehindTheBodyInTheColourAndGoAwayWhenDisabled) {
     EXPECT_TRUE(std::any_of(copies.begin(), copies.end(),
                             [](engine::SpriteRenderer* c) { return c->flipX(); }));
 
+    for (engine::SpriteRenderer* c : copies) EXPECT_TRUE(c->gameObject().activeInHierarchy());
     f.outline->DisableOutline();
-    EXPECT_FALSE(f.outline->outlineShown);
     for (engine::SpriteRenderer* c : copies) EXPECT_FALSE(c->gameObject().activeInHierarchy());
     EXPECT_EQ(f.torso->sharedMaterial(), torsoMaterial);
 

@@ -7,12 +7,18 @@
 //
 // Hits are dealt the way an attack box does it: the attacker selects the record and reports the
 // touch (Strike), which runs the real hit handling on both fighters.
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/bot_control.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "fighter/animation_index.h"
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
@@ -73,6 +79,29 @@ class StatesBattle {
 
     static bool Playing(const BaseCharacter* f, int animHash) {
         return f->animator && f->animator->IsInState(animHash);
+    }
+    // The fixture fighters carry one body sprite ("Skin"), so what the effects do to the body
+    // shows on real renderers.
+    static int LowestBodySortingOrder(BaseCharacter* f) {
+        int lowest = INT_MAX;
+        for (engine::SpriteRenderer* r : Renderers(f)) {
+            if (!CharacterOutline::IsOutlineCopy(r)) lowest = std::min(lowest, r->sortingOrder());
+        }
+        return lowest;
+    }
+    // The outline copies drawn now; none while the outline is off.
+    static std::vector<engine::SpriteRenderer*> ShownOutlineCopies(BaseCharacter* f) {
+        std::vector<engine::SpriteRenderer*> out;
+        for (engine::SpriteRenderer* r : Renderers(f)) {
+            if (CharacterOutline::IsOutlineCopy(r) && r->gameObject().activeInHierarchy())
+                out.push_back(r);
+        }
+        return out;
+    }
+    static std::vector<engine::SpriteRenderer*> Renderers(BaseCharacter* f) {
+        std::vector<engine::SpriteRenderer*> all;
+        f->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(all, true);
+        return all;
     }
     static bool Grounded(const BaseCharacter* f) {
         return f->moveHandler && f->moveHandler->IsGrounded();

@@ -42,13 +42,15 @@ TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
 TEST(StatesEnd, DeathOnTheGroundLiesDownAtOnce) {
     StatesBattle b;
     b.Settle();
+    b.h.npc->outlineEffect->SetOutlineColor(engine::Color::FromBytes(255, 176, 0));
+    ASSERT_EQ(StatesBattle::ShownOutlineCopies(b.h.npc).size(), 1u);
     b.h.npc->SetHP(0);
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::DEAD_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
     EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
     EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
     EXPECT_TRUE(b.h.host.loserAtRest);
-    EXPECT_GE(b.h.npc->outlineEffect->disableCalls, 1);
+    EXPECT_TRUE(StatesBattle::ShownOutlineCopies(b.h.npc).empty());
     b.Step(10);
     EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
 }

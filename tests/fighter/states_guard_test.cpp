@@ -214,12 +214,13 @@ TEST_P(StatesCounterTimeout, UncaughtCounterEndsInBlockOrIdle) {
     StatesBattle b;
     b.h.pad->Tap("TELEPORT");
     b.Step();
+    EXPECT_TRUE(b.h.player->ghostEffect->isActive) << "the counter leaves a trail";
     if (GetParam().holdBlock) b.h.pad->Hold("BLOCK");
     b.Step(27);  // counterEndTime 0.61 s
     EXPECT_EQ(b.h.player->currentStateID(), StateID::COUNTER_STATE);
     b.Step();
     EXPECT_EQ(b.h.player->currentStateID(), GetParam().expected);
-    EXPECT_GE(b.h.player->ghostEffect->stopCalls, 1);
+    EXPECT_FALSE(b.h.player->ghostEffect->isActive);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StatesCounterTimeout,

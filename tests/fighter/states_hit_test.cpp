@@ -51,17 +51,19 @@ INSTANTIATE_TEST_SUITE_P(Tables, StatesHitTilt,
 TEST(StatesHit, StunEndsStrictlyAfterStunTimeAndANewHitRestartsIt) {
     StatesBattle b;
     b.h.bot->currentTask = TaskIndex::WantToAtk;
+    // Drawn behind the player while standing, behind everything while reeling.
+    b.h.npc->ghostEffect->SetSprSortingOrder(kNpcSortingOrder);
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);  // stun 0.5 s
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
     EXPECT_EQ(b.h.bot->currentTask, TaskIndex::None) << "a hit cancels the plan";
-    EXPECT_EQ(b.h.npc->ghostEffect->sortingOrder, kReelingSortingOrder);
+    EXPECT_EQ(StatesBattle::LowestBodySortingOrder(b.h.npc), kReelingSortingOrder);
     b.Step(15);
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_1);
     b.Step(22);  // 0.489 s after the second hit
     EXPECT_EQ(b.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
     b.Step();
     EXPECT_EQ(b.h.npc->currentStateID(), StateID::IDLE_STATE);
-    EXPECT_EQ(b.h.npc->ghostEffect->sortingOrder, kNpcSortingOrder);
+    EXPECT_EQ(StatesBattle::LowestBodySortingOrder(b.h.npc), kNpcSortingOrder);
     EXPECT_EQ(StatesBattle::Hp(b.h.npc), 2000 - 2 * 25);
 }
 
@@ -71,7 +73,7 @@ TEST(StatesHit, PlayerLeavesTheHitForIdleAndIsDrawnInFrontAgain) {
     ASSERT_EQ(b.h.player->currentStateID(), StateID::HIT_NORMAL_STATE);
     b.Step(23);
     EXPECT_EQ(b.h.player->currentStateID(), StateID::IDLE_STATE);
-    EXPECT_EQ(b.h.player->ghostEffect->sortingOrder, kPlayerSortingOrder);
+    EXPECT_EQ(StatesBattle::LowestBodySortingOrder(b.h.player), kPlayerSortingOrder);
 }
 
 TEST(StatesHit, HardHitBouncesOffTheTopOfTheBox) {

@@ -28,8 +28,9 @@ TEST(StatesPower, PowerUpAtFullKiMovesOneLevelUpKeepingTheDamageTaken) {
     EXPECT_FLOAT_EQ(static_cast<float>(b.h.player->damage_base), 37.5f);
     EXPECT_FALSE(b.h.player->canPowerUp);
     EXPECT_FALSE(b.h.player->CanEnterState(StateID::POWER_UP_STATE));
-    EXPECT_TRUE(b.h.player->outlineEffect->outlineShown);
-    EXPECT_EQ(b.h.player->outlineEffect->lastColor, b.h.player->levelPowerInfo->outlineColor);
+    const auto outline = StatesBattle::ShownOutlineCopies(b.h.player);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0]->sharedMaterial()->color(), b.h.player->levelPowerInfo->outlineColor);
     EXPECT_EQ(b.h.p1Hub->shownHp(), 2700);
     EXPECT_EQ(b.h.p1Hub->shownMaxHp(), 3000);
     EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::TRANSFORM), 1);
