@@ -86,11 +86,9 @@ void FighterEffectSpam::Deserialize(engine::ComponentReader& reader) {
 }
 
 void FighterEffectSpam::Init() {
-    ++initCalls;
     objectSpawn.clear();
     objectSpawn.reserve(8);
     scratch_.reserve(16);
-    lastSpawnedTemplate.reserve(64);
     audioHandle = GetComponent<AudioHandle>();
     _trans = transform().childCount() > 0 ? transform().GetChild(0) : &transform();
     if (!_tmpTrans) {
@@ -172,27 +170,18 @@ void FighterEffectSpam::AddNewTemplate(const std::string& templatePath, int prel
                                        int limitAmount) {
     (void)limitAmount;
     if (templatePath.empty()) return;
-    bool seen = false;
-    for (const std::string& r : registeredTemplates) seen = seen || r == templatePath;
-    if (!seen) registeredTemplates.push_back(templatePath);
     engine::SpawnPool* pool = Pool();
     if (!pool || pool->HasTemplate(templatePath)) return;
     pool->AddNewTemplate(Resolve(templatePath), preloadAmount);
 }
 
 engine::Transform* FighterEffectSpam::SpawnTemplate(const std::string& templatePath) {
-    ++spawnTemplateCalls;
-    lastSpawnedTemplate = templatePath;
-    lastSpawned = nullptr;
     engine::SpawnPool* pool = Pool();
     if (!pool || templatePath.empty()) return nullptr;
-    engine::Transform* node = pool->SpawnTemplate(Resolve(templatePath));
-    if (node) lastSpawned = &node->gameObject();
-    return node;
+    return pool->SpawnTemplate(Resolve(templatePath));
 }
 
 void FighterEffectSpam::DespawnObject(engine::Transform* node) {
-    ++despawnCalls;
     if (!node) return;
     if (engine::SpawnPool* pool = Pool()) pool->DespawnObject(node);
 }
@@ -232,8 +221,6 @@ void FighterEffectSpam::ReturnAuras() {
 }
 
 void FighterEffectSpam::ShowAura(bool isShow, bool isOnGround, engine::Color auraColor) {
-    ++showAuraCalls;
-    auraShown = isShow;
     if (!isShow) {
         if (audioHandle) audioHandle->StopSoundSmooth(SoundIndex::KI_CHARGE_LOOP);
         ReturnAuras();
@@ -257,8 +244,6 @@ void FighterEffectSpam::ShowAura(bool isShow, bool isOnGround, engine::Color aur
 }
 
 void FighterEffectSpam::ShowAuraTranform(bool isShow, engine::Color auraColor) {
-    ++showAuraTranformCalls;
-    auraShown = isShow;
     if (!isShow) {
         ReturnAuras();
         return;
@@ -271,30 +256,23 @@ void FighterEffectSpam::ShowAuraTranform(bool isShow, engine::Color auraColor) {
 }
 
 void FighterEffectSpam::SpawnJumpFX() {
-    ++jumpFxCalls;
     if (audioHandle) audioHandle->PlaySound(SoundIndex::JUMP);
     SpawnItemAt(jumpFXItem, CalculatorSpawnPosition(jumpFXItem.offset));
 }
 
 void FighterEffectSpam::SpawnMoveFX(bool isFlip) {
-    ++moveFxCalls;
-    lastMoveFxFlip = isFlip;
     SetFlip(SpawnItemAt(moveFXItem, CalculatorSpawnPosition(moveFXItem.offset)), isFlip);
 }
 
 void FighterEffectSpam::SpawnSmokeFX() {
-    ++smokeFxCalls;
     SpawnItemAt(smokeFXItem, CalculatorSpawnPosition(smokeFXItem.offset));
 }
 
 void FighterEffectSpam::SpawnGroundSmashFX() {
-    ++groundSmashFxCalls;
     SpawnItemAt(groundSmash, CalculatorSpawnPosition2(groundSmash.offset));
 }
 
 void FighterEffectSpam::SpawnBlockFX(engine::Vector3 position) {
-    ++blockFxCalls;
-    lastBlockFxPosition = position;
     SpawnItemAt(blockFxItem, position);
 }
 

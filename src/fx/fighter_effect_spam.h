@@ -107,24 +107,6 @@ class FighterEffectSpam : public engine::Component {
 
     void Deserialize(engine::ComponentReader& reader);
 
-    // What was asked, for tests and the debug overlay.
-    int initCalls = 0;
-    std::vector<std::string> registeredTemplates;  // AddNewTemplate paths, first call order
-    int spawnTemplateCalls = 0;
-    std::string lastSpawnedTemplate;
-    engine::Ref<engine::GameObject> lastSpawned;  // the instance SpawnTemplate last handed out
-    int despawnCalls = 0;
-    int showAuraCalls = 0;
-    bool auraShown = false;
-    int showAuraTranformCalls = 0;
-    int jumpFxCalls = 0;
-    int moveFxCalls = 0;
-    bool lastMoveFxFlip = false;
-    int smokeFxCalls = 0;
-    int groundSmashFxCalls = 0;
-    int blockFxCalls = 0;
-    engine::Vector3 lastBlockFxPosition{};
-
   protected:
     void OnDestroy() override;
 

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/resources/template.h"
 #include "support/alloc_counter.h"
+#include "support/effect_log.h"
 
 namespace auraduel::fxtest {
 namespace {
@@ -159,13 +160,13 @@ TEST(FxSpam, AFormsEffectItemsReplaceTheTemplatesUntilAFormWithoutThem) {
     // Its aura is the one shown, where its offset says; the form has no ground impact at all.
     f.spam->ShowAura(true, false, engine::Color::FromBytes(255, 40, 120));
     ASSERT_EQ(f.spam->objectSpawn.size(), 1u);
-    EXPECT_EQ(f.spam->lastSpawnedTemplate, "Effects/aura_boss");
+    EXPECT_EQ(w.pool->TemplateKeyOf(&f.spam->objectSpawn[0]->transform()), "Effects/aura_boss");
     const engine::Vector3 body = f.body->position();
     EXPECT_NEAR(f.spam->objectSpawn[0]->transform().position().y, body.y - 50, 1e-4f);
     f.spam->ShowAura(false, false, engine::Color::white());
-    const int spawns = f.spam->spawnTemplateCalls;
+    testsupport::EffectLog effects(*w.pool);
     f.spam->SpawnGroundSmashFX();
-    EXPECT_EQ(f.spam->spawnTemplateCalls, spawns);
+    EXPECT_EQ(effects.Total(), 0);
 
     // The next form names nothing: the template's items are back.
     f.spam->UseFormEffects(FighterEffectData{});
@@ -259,11 +260,13 @@ TEST(FxSpam, MoveEffectsLandWhereTheBodySaysAndGoBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testsupport::EffectLog effects(*w.pool);
         c.spawn();
-        ASSERT_TRUE(f.spam->lastSpawned);
-        EXPECT_EQ(f.spam->lastSpawned->name(), c.name);
-        EXPECT_NEAR(f.spam->lastSpawned->transform().position().x, c.expected.x, 1e-4f);
-        EXPECT_NEAR(f.spam->lastSpawned->transform().position().y, c.expected.y, 1e-4f);
+        ASSERT_EQ(effects.Total(), 1);
+        engine::Transform* spawned = effects.Newest()->node;
+        EXPECT_EQ(spawned->gameObject().name(), c.name);
+        EXPECT_NEAR(spawned->position().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(spawned->position().y, c.expected.y, 1e-4f);
     }
     // The streak of a fighter facing left is flipped; the smoke rises.
     engine::GameObject* streak = nullptr;

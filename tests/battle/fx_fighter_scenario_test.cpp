@@ -8,6 +8,7 @@
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
 #include "services/data_manager.h"
+#include "support/effect_log.h"
 
 namespace auraduel::testing {
 namespace {
@@ -35,19 +36,21 @@ TEST(FxFighterScenario, ALandedPunchShowsItsSparkAndSoundsItsHit) {
     ASSERT_NE(pool, nullptr);
     h.Step(2);
     const int hp = h.npc->HP();
+    testsupport::EffectLog effects(*pool);
     h.pad->SetButton("ATK", true);
     int frames = 0;
     while (static_cast<int>(h.npc->HP()) == hp && frames < 45) {
         h.Step();
+        effects.Look();
         ++frames;
     }
     h.pad->SetButton("ATK", false);
     ASSERT_LT(static_cast<int>(h.npc->HP()), hp) << "the punch did not land in a second";
 
-    FighterEffectSpam* fx = h.player->effectSpam;
-    EXPECT_EQ(fx->lastSpawnedTemplate.rfind("Effects/hit_spark", 0), 0u) << fx->lastSpawnedTemplate;
-    ASSERT_TRUE(fx->lastSpawned);
-    engine::Transform* spark = &fx->lastSpawned->transform();
+    const testsupport::SpawnedEffect* newest = effects.Newest();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->key.rfind("Effects/hit_spark", 0), 0u) << newest->key;
+    engine::Transform* spark = newest->node;
     EXPECT_TRUE(pool->IsSpawned(spark));
     // Between the two fighters, at the height of the punch.
     EXPECT_GT(spark->position().x, h.player->transform().position().x);

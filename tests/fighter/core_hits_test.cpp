@@ -9,6 +9,7 @@
 #include "fighter/fighter_harness.h"
 #include "fx/audio_handle.h"
 #include "fx/fighter_effect_spam.h"
+#include "support/effect_log.h"
 
 namespace auraduel::testing {
 namespace {
@@ -182,6 +183,7 @@ TEST(CoreHits, ACounterHitsTheAttackerBackWithTheVictimsCounterRecord) {
     const int victimHp = v.Hp();
     const int attackerHp = v.h.player->HP();
     const HitData hit = Record(HitType::NORMAL, HitDamageType::DAMAGE_X_2, true);
+    testsupport::EffectLog effects(*v.h.npc->effectSpam->effectPool);
     v.h.npc->OnGetHit(&hit, {7, 8, 0}, {1, 0, 0});
     EXPECT_EQ(v.Hp(), victimHp);
     // The fixture's COUNTER record: HARD, DAMAGE_X_6, on the attacker's damage_base (37.5).
@@ -189,9 +191,10 @@ TEST(CoreHits, ACounterHitsTheAttackerBackWithTheVictimsCounterRecord) {
     EXPECT_EQ(v.h.player->currentStateID(), StateID::HIT_HARD_STATE);
     EXPECT_EQ(v.counter->refreshes, 1);
     // Its effect lands one unit from the hit point towards the attacker.
-    EXPECT_EQ(v.h.npc->effectSpam->lastSpawnedTemplate, "Effects/core_counter");
-    ASSERT_TRUE(v.h.npc->effectSpam->lastSpawned);
-    const engine::Vector3 fx = v.h.npc->effectSpam->lastSpawned->transform().position();
+    EXPECT_EQ(effects.Count("Effects/core_counter"), 1);
+    const testsupport::SpawnedEffect* counterFx = effects.Newest("Effects/core_counter");
+    ASSERT_NE(counterFx, nullptr);
+    const engine::Vector3 fx = counterFx->node->position();
     const engine::Vector3 toAttacker = v.h.npc->GetOpDirection();
     EXPECT_NEAR(fx.x, 7 + toAttacker.x, 1e-4f);
     EXPECT_NEAR(fx.y, 8 + toAttacker.y, 1e-4f);
@@ -229,14 +232,16 @@ TEST(CoreHits, ALandedComboHitShowsItsEffectPlaysItsSoundAndTellsTheStep) {
     a.h.player->ChangeState(StateID::ATTACK_COMBO_0_STATE);
     a.h.player->SetHitDataIndex(HitDataIndexName::ATK_COMBO_1);
     const int hp = a.h.npc->HP();
+    testsupport::EffectLog effects(*a.h.player->effectSpam->effectPool);
     a.h.player->HitOpponent({50, -150, 0});
     EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_1), 1);
     ASSERT_TRUE(a.combo0->lastAtk.has_value());
     EXPECT_TRUE(a.combo0->lastAtk->isHitOP);
     EXPECT_FALSE(a.combo0->lastAtk->isHitBlock);
-    EXPECT_EQ(a.h.player->effectSpam->lastSpawnedTemplate, "Effects/core_spark");
-    ASSERT_TRUE(a.h.player->effectSpam->lastSpawned);
-    const engine::Vector3 fx = a.h.player->effectSpam->lastSpawned->transform().position();
+    const testsupport::SpawnedEffect* spark = effects.Newest();
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->key, "Effects/core_spark");
+    const engine::Vector3 fx = spark->node->position();
     const engine::Vector3 d = a.h.player->GetOpDirection();
     EXPECT_NEAR(fx.x, 50 + d.x * 10, 1e-3f);
     EXPECT_EQ(a.h.npc->currentStateID(), StateID::HIT_NORMAL_STATE);
@@ -250,13 +255,14 @@ TEST(CoreHits, OnlyTheFirstComboStepShowsTheBlock) {
         a.h.player->ChangeState(step);
         a.h.player->SetHitDataIndex(HitDataIndexName::ATK_COMBO_1);
         const int hp = a.h.npc->HP();
+        testsupport::EffectLog effects(*a.h.player->effectSpam->effectPool);
         a.h.player->HitOpponent({1, 2, 0});
         RecordingState* s = step == StateID::ATTACK_COMBO_0_STATE ? a.combo0 : a.combo1;
         ASSERT_TRUE(s->lastAtk.has_value());
         EXPECT_FALSE(s->lastAtk->isHitOP);
         EXPECT_TRUE(s->lastAtk->isHitBlock);
         const bool first = step == StateID::ATTACK_COMBO_0_STATE;
-        EXPECT_EQ(a.h.player->effectSpam->blockFxCalls, first ? 1 : 0);
+        EXPECT_EQ(effects.Count(a.h.player->effectSpam->blockFxItem.template_), first ? 1 : 0);
         EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_3), first ? 1 : 0);
         EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_1), 0);
         EXPECT_EQ(a.victimBlock->refreshes, 1);
@@ -270,8 +276,10 @@ TEST(CoreHits, ABlockBreakerShowsItsHitButANormalTypeIsStillBlocked) {
     a.h.player->ChangeState(StateID::ATTACK_COMBO_1_STATE);
     a.h.player->SetHitDataIndex(HitDataIndexName::ATK_COMBO_4);  // NORMAL, canBreakBlock
     const int hp = a.h.npc->HP();
+    testsupport::EffectLog effects(*a.h.player->effectSpam->effectPool);
     a.h.player->HitOpponent({1, 2, 0});
-    EXPECT_EQ(a.h.player->effectSpam->lastSpawnedTemplate, "Effects/core_breaker");
+    ASSERT_NE(effects.Newest(), nullptr);
+    EXPECT_EQ(effects.Newest()->key, "Effects/core_breaker");
     EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_5), 1);
     EXPECT_TRUE(a.combo1->lastAtk->isHitOP);
     EXPECT_EQ(a.h.npc->currentStateID(), StateID::BLOCK_STATE);

@@ -13,6 +13,7 @@
 #include "fighter/push_move_state.h"
 #include "fx/fighter_effect_spam.h"
 #include "fx/ghost_effect.h"
+#include "support/effect_log.h"
 
 namespace auraduel::testing {
 namespace {
@@ -116,13 +117,14 @@ TEST(CoreMovement, TheMoveStateFliesWithTheStickAndStopsAtTheWall) {
     h.Step(2);
     ASSERT_EQ(h.player->currentStateID(), StateID::MOVE_STATE);
     const float x0 = h.player->transform().position().x;
+    testsupport::EffectLog effects(*h.player->effectSpam->effectPool);
     h.Step(45);
     const float x1 = h.player->transform().position().x;
     // Full speed is 300 per second; the smoothing reaches it within a few frames.
     EXPECT_GT(x1 - x0, 250.0f);
     EXPECT_LE(x1 - x0, 300.0f + 1e-2f);
     EXPECT_TRUE(h.player->animator->IsInState(AnimationIndex::MOVE_FORWARD));
-    EXPECT_GT(h.player->effectSpam->moveFxCalls, 0);
+    EXPECT_GT(effects.Count(h.player->effectSpam->moveFXItem.template_), 0);
     h.Step(150);
     EXPECT_NEAR(h.player->transform().position().x, FighterHarness::kRight - 20, 1e-3f);
     EXPECT_NEAR(h.player->moveHandler->velocity.x, 0.0f, 1e-3f);

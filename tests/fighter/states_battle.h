@@ -29,6 +29,7 @@
 #include "fx/ghost_effect.h"
 #include "services/config_data_manager.h"
 #include "services/data_manager.h"
+#include "support/effect_log.h"
 
 namespace auraduel::testing {
 
@@ -56,6 +57,19 @@ class StatesBattle {
     StatesBattle& operator=(const StatesBattle&) = delete;
 
     void Step(int frames = 1) { h.Step(frames); }
+    // Frame by frame, the log looking after each one (the effects are short-lived).
+    void Step(int frames, testsupport::EffectLog& effects) {
+        for (int i = 0; i < frames; ++i) {
+            h.Step();
+            effects.Look();
+        }
+    }
+    static testsupport::EffectLog Effects(BaseCharacter* f) {
+        return testsupport::EffectLog(*f->effectSpam->effectPool);
+    }
+    static const std::string& SmashFx(BaseCharacter* f) {
+        return f->effectSpam->groundSmash.template_;
+    }
     // Two frames, after which the fighters' ground flags are settled: the movement controllers
     // update them once per frame, so in the first frames a fighter standing on the ground since
     // the start still reads as having just landed.

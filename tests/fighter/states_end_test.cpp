@@ -21,16 +21,17 @@ TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
     EXPECT_FALSE(b.h.host.loserAtRest);
     auto* dead = dynamic_cast<PlayerDeadState*>(b.h.player->currentState);
     ASSERT_NE(dead, nullptr);
-    b.Step(9);
+    testsupport::EffectLog effects = StatesBattle::Effects(b.h.player);
+    b.Step(9, effects);
     // Flung backwards at 500, the drift decaying by 300/s^2; gravity 900/s^2.
     EXPECT_NEAR(dead->_velocity.x, -500.0f + 300.0f * 9 * kDt, 0.5f);
     EXPECT_NEAR(dead->_velocity.y, -900.0f * 9 * kDt, 0.5f);
     EXPECT_LT(b.h.player->Position().x, -50.0f);
-    EXPECT_EQ(b.h.player->effectSpam->groundSmashFxCalls, 0);
-    b.Step(40);
+    EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.player)), 0);
+    b.Step(40, effects);
     EXPECT_TRUE(StatesBattle::Grounded(b.h.player));
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::DEAD));
-    EXPECT_EQ(b.h.player->effectSpam->groundSmashFxCalls, 1);
+    EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.player)), 1);
     EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
     EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_TRUE(dead->startShowDeadOne);
@@ -44,15 +45,16 @@ TEST(StatesEnd, DeathOnTheGroundLiesDownAtOnce) {
     b.Settle();
     b.h.npc->outlineEffect->SetOutlineColor(engine::Color::FromBytes(255, 176, 0));
     ASSERT_EQ(StatesBattle::ShownOutlineCopies(b.h.npc).size(), 1u);
+    testsupport::EffectLog effects = StatesBattle::Effects(b.h.npc);
     b.h.npc->SetHP(0);
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::DEAD_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
-    EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+    EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.npc)), 1);
     EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
     EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_TRUE(StatesBattle::ShownOutlineCopies(b.h.npc).empty());
-    b.Step(10);
-    EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+    b.Step(10, effects);
+    EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.npc)), 1);
 }
 
 TEST(StatesEnd, KillingHitEndsTheBattleForTheWinnerWhoSinksAndPoses) {

@@ -95,13 +95,15 @@ TEST(StatesGuard, ChargeFillsKiAfterTheWindUpAndStopsAtTheMaximum) {
     // Wind-up frames 1..23, aura in frame 24, KI from frame 25: 2 s at 25 per second.
     b.Step(24);
     EXPECT_EQ(b.h.host.shakeNormal, 1);
-    EXPECT_TRUE(b.h.player->effectSpam->auraShown);
+    const std::string& aura = b.h.player->effectSpam->auraItem.template_;
+    engine::SpawnPool& pool = *b.h.player->effectSpam->effectPool;
+    EXPECT_EQ(pool.instanceCount(aura) - pool.parkedCount(aura), 1) << "the aura is out";
     EXPECT_FLOAT_EQ(StatesBattle::Ki(b.h.player), 20.0f);
     b.Step(90);
     EXPECT_NEAR(StatesBattle::Ki(b.h.player), 70.0f, 0.01f);
     b.Step(60);
     EXPECT_FLOAT_EQ(StatesBattle::Ki(b.h.player), 100.0f);
-    EXPECT_FALSE(b.h.player->effectSpam->auraShown);
+    EXPECT_EQ(pool.instanceCount(aura) - pool.parkedCount(aura), 0) << "the aura went back";
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::IDLE));
     EXPECT_EQ(b.h.player->currentStateID(), StateID::CHARGE_KI_STATE) << "held: it goes on";
     b.h.pad->Release("CHARGE");
@@ -230,28 +232,32 @@ INSTANTIATE_TEST_SUITE_P(Tables, StatesCounterTimeout,
 
 TEST(StatesGuard, CounterAttackSpawnsItsEffectsAtTheirTimes) {
     StatesBattle b;
-    const auto& registered = b.h.player->effectSpam->registeredTemplates;
-    EXPECT_NE(std::find(registered.begin(), registered.end(), "Effects/states_counter_a"),
-              registered.end());
+    engine::SpawnPool& pool = *b.h.player->effectSpam->effectPool;
+    EXPECT_TRUE(pool.HasTemplate("Effects/states_counter_a")) << "registered in advance";
     b.h.player->ChangeState(StateID::COUNTER_ACTIVE_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::COUNTER));
-    FighterEffectSpam* fx = b.h.player->effectSpam;
-    const int before = fx->spawnTemplateCalls;
-    b.Step(3);  // the first effect is due after 0.05 s: in frame 4
-    EXPECT_EQ(fx->spawnTemplateCalls, before);
-    b.Step();
-    EXPECT_EQ(fx->spawnTemplateCalls, before + 1);
-    EXPECT_EQ(fx->lastSpawnedTemplate, "Effects/states_counter_a");
-    b.Step(6);  // the second after 0.21 s: in frame 11
-    EXPECT_EQ(fx->spawnTemplateCalls, before + 1);
-    b.Step();
-    EXPECT_EQ(fx->spawnTemplateCalls, before + 2);
-    EXPECT_EQ(fx->lastSpawnedTemplate, "Effects/states_counter_b");
-    b.Step(11);  // counterActiveEndTime 0.5 s: frame 23
+    testsupport::EffectLog effects(pool);
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            b.Step();
+            effects.Look();
+        }
+    };
+    step(3);  // the first effect is due after 0.05 s: in frame 4
+    EXPECT_EQ(effects.Total(), 0);
+    step(1);
+    EXPECT_EQ(effects.Total(), 1);
+    EXPECT_EQ(effects.Count("Effects/states_counter_a"), 1);
+    step(6);  // the second after 0.21 s: in frame 11
+    EXPECT_EQ(effects.Total(), 1);
+    step(1);
+    EXPECT_EQ(effects.Total(), 2);
+    EXPECT_EQ(effects.Newest()->key, "Effects/states_counter_b");
+    step(11);  // counterActiveEndTime 0.5 s: frame 23
     EXPECT_EQ(b.h.player->currentStateID(), StateID::COUNTER_ACTIVE_STATE);
-    b.Step();
+    step(1);
     EXPECT_EQ(b.h.player->currentStateID(), StateID::IDLE_STATE);
-    EXPECT_EQ(fx->spawnTemplateCalls, before + 2);
+    EXPECT_EQ(effects.Total(), 2);
 }
 
 }  // namespace

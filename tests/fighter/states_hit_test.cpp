@@ -121,21 +121,23 @@ TEST(StatesHit, HardHitLandingLiesDownAndClosesTheDashAttackWindow) {
     FighterHarness::Place(b.h.player, {0, 100, 0});
     FighterHarness::Place(b.h.npc, {100, -100, 0});
     b.Step();
+    testsupport::EffectLog effects = StatesBattle::Effects(b.h.npc);
     StatesBattle::Strike(b.h.player, HitDataIndexName::ATK_COMBO_2);
+    const std::string& smash = StatesBattle::SmashFx(b.h.npc);
     int frames = 0;
-    while (b.h.npc->effectSpam->groundSmashFxCalls == 0 && frames < 20) {
-        b.Step();
+    while (effects.Count(smash) == 0 && frames < 20) {
+        b.Step(1, effects);
         ++frames;
     }
-    ASSERT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+    ASSERT_EQ(effects.Count(smash), 1);
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
     EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
     EXPECT_FALSE(b.h.npc->canBeDashAtk);
     EXPECT_EQ(b.h.npc->currentStateID(), StateID::HIT_HARD_STATE);
     const float x = b.h.npc->Position().x;
-    b.Step(5);
+    b.Step(5, effects);
     EXPECT_FLOAT_EQ(b.h.npc->Position().x, x) << "no more sliding once it lies on the ground";
-    EXPECT_EQ(b.h.npc->effectSpam->groundSmashFxCalls, 1);
+    EXPECT_EQ(effects.Count(smash), 1);
 }
 
 struct DashAtkCase {

@@ -310,6 +310,12 @@ uint64_t SpawnPool::SpawnSerial(const Transform* instance) const {
     return inst && inst->spawned ? inst->spawnSerial : 0;
 }
 
+const std::string& SpawnPool::TemplateKeyOf(const Transform* instance) const {
+    static const std::string kNone;
+    const Instance* inst = instance ? FindInstance(&instance->gameObject()) : nullptr;
+    return inst && inst->spawned ? templates_[inst->templateIndex]->tmpl->key() : kNone;
+}
+
 int SpawnPool::spawnedCount() const {
     int n = 0;
     for (const auto& inst : instances_) n += (inst->spawned && inst->object) ? 1 : 0;

@@ -88,6 +88,9 @@ class SpawnPool final : public Component {
     // keeps this with it and acts on the instance only while it still matches, so an instance
     // returned and handed to someone else meanwhile is left alone.
     uint64_t SpawnSerial(const Transform* instance) const;
+    // The key of the template a spawned instance was made from; empty when it is parked or not
+    // the pool's.
+    const std::string& TemplateKeyOf(const Transform* instance) const;
     // Live instances that are out of the pool.
     int spawnedCount() const;
     // Instances of the template (spawned and parked), and the parked ones.
