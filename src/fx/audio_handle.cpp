@@ -9,16 +9,7 @@
 
 namespace auraduel {
 
-namespace {
-size_t Slot(SoundIndex index) {
-    const int i = static_cast<int>(index);
-    return (i >= 0 && static_cast<size_t>(i) < AudioHandle::kIndexSlots) ? static_cast<size_t>(i)
-                                                                         : 0;
-}
-}  // namespace
-
 void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
-    ++initCalls;
     // Sound is on unless the save says otherwise (a fighter built without the services).
     const DataManager* data = DataManager::Existing();
     // Only this fighter goes quiet: the device's effect category is shared with the menu
@@ -28,7 +19,6 @@ void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
     if (manager_) engine::Destroy(manager_.get());
     sounds.clear();
     sounds.reserve(soundList.size());
-    soundCount = soundList.size();
     engine::GameObject* manager =
         engine::GameObject::Create(gameObject().name() + "_sound_manager");
     manager_ = manager;
@@ -41,7 +31,6 @@ void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
 }
 
 void AudioHandle::LoadAudio(const std::vector<SoundData>& soundList) {
-    ++loadCalls;
     if (isMute) return;
     if (soundList.size() != sounds.size()) {
         engine::Log::Warning("[AudioHandle] " + gameObject().name() + ": the new form has " +
@@ -62,41 +51,29 @@ Sound* AudioHandle::FindSound(SoundIndex index) {
 
 void AudioHandle::PlaySound(SoundIndex index) {
     if (isMute) return;
-    ++playCount[Slot(index)];
-    lastPlayed = index;
     if (Sound* s = FindSound(index)) s->Play();
 }
 
 void AudioHandle::StopSound(SoundIndex index) {
     if (isMute) return;
-    ++stopCount[Slot(index)];
     if (Sound* s = FindSound(index)) s->Stop();
 }
 
 void AudioHandle::StopSoundSmooth(SoundIndex index) {
     if (isMute) return;
-    ++stopSmoothCount[Slot(index)];
     if (Sound* s = FindSound(index)) s->StopSmooth();
 }
 
 void AudioHandle::PauseSound(SoundIndex index) {
     (void)index;
     if (isMute) return;
-    ++pauseCalls;
-    paused = true;
     for (Sound& s : sounds) s.Pause();
 }
 
 void AudioHandle::ResumeSound(SoundIndex index) {
     (void)index;
     if (isMute) return;
-    ++resumeCalls;
-    paused = false;
     for (Sound& s : sounds) s.Resume();
-}
-
-int AudioHandle::PlayCount(SoundIndex index) const {
-    return playCount[Slot(index)];
 }
 
 void AudioHandle::OnDestroy() {

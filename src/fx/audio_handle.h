@@ -8,10 +8,6 @@
 // sounds ask the setting). The sources hang on "<fighter name>_sound_manager" at the scene
 // root, one child "sound_<i>" per record; the handle removes that object when it goes.
 //
-// The counters below record what was asked (also while muted nothing is counted), for tests
-// and the debug overlay; they allocate nothing.
-#include <array>
-#include <cstddef>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -45,21 +41,6 @@ class AudioHandle : public engine::Component {
     // The first Sound with that index, or none.
     Sound* FindSound(SoundIndex index);
     engine::GameObject* soundManager() const { return manager_.get(); }
-
-    // What was asked, for tests.
-    static constexpr size_t kIndexSlots = 32;
-    int initCalls = 0;
-    int loadCalls = 0;
-    size_t soundCount = 0;
-    std::array<int, kIndexSlots> playCount{};
-    std::array<int, kIndexSlots> stopCount{};
-    std::array<int, kIndexSlots> stopSmoothCount{};
-    SoundIndex lastPlayed = SoundIndex::None;
-    int pauseCalls = 0;
-    int resumeCalls = 0;
-    bool paused = false;
-
-    int PlayCount(SoundIndex index) const;
 
   protected:
     void OnDestroy() override;

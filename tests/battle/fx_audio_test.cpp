@@ -154,8 +154,7 @@ TEST(FxAudio, SoundOffAtTheStartKeepsTheHandleSilentForTheWholeBattle) {
     a.f.audio->PauseSound(SoundIndex::JUMP);
     a.f.audio->LoadAudio(a.list);
     EXPECT_TRUE(a.f.audio->sounds.empty());
-    EXPECT_EQ(a.f.audio->PlayCount(SoundIndex::JUMP), 0);
-    EXPECT_FALSE(a.f.audio->paused);
+    EXPECT_EQ(a.f.audio->soundManager(), nullptr) << "no sources made later either";
 }
 
 TEST(FxAudio, PlayingAndStoppingAllocatesNothingOnceWarm) {

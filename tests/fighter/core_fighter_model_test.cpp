@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "fighter/animation_index.h"
 #include "fighter/battle_context.h"
 #include "fighter/character_info.h"
@@ -112,12 +113,17 @@ TEST(CoreFighterModel, RecoveryKiAddsTheAssetAmount) {
 
 TEST(CoreFighterModel, PauseByAFighterFreezesEverythingElse) {
     FighterHarness h;
+    auto chargeLoop = [](BaseCharacter* f) {
+        return f->audioHandle->FindSound(SoundIndex::KI_CHARGE_LOOP)->source.get();
+    };
+    h.player->audioHandle->PlaySound(SoundIndex::KI_CHARGE_LOOP);
+    h.npc->audioHandle->PlaySound(SoundIndex::KI_CHARGE_LOOP);
     h.player->PauseGame(true);
     EXPECT_FALSE(h.player->_isPause);
     EXPECT_TRUE(h.npc->_isPause);
     EXPECT_FLOAT_EQ(h.npc->animator->speed, 0.0f);
-    EXPECT_TRUE(h.npc->audioHandle->paused);
-    EXPECT_FALSE(h.player->audioHandle->paused);
+    EXPECT_TRUE(chargeLoop(h.npc)->isPaused());
+    EXPECT_TRUE(chargeLoop(h.player)->isPlaying());
 
     // The pausing fighter keeps running; the other does not move whatever its state says.
     const float npcX = h.npc->transform().position().x;
@@ -131,7 +137,7 @@ TEST(CoreFighterModel, PauseByAFighterFreezesEverythingElse) {
     EXPECT_FALSE(h.npc->_isPause);
     EXPECT_TRUE(h.player->canBePause);
     EXPECT_FLOAT_EQ(h.npc->animator->speed, 1.0f);
-    EXPECT_FALSE(h.npc->audioHandle->paused);
+    EXPECT_TRUE(chargeLoop(h.npc)->isPlaying());
 }
 
 TEST(CoreFighterModel, ThePauseScreenFreezesBothFightersAndSkipsTheirFrames) {

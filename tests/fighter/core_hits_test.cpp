@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "fighter/check_atk_collider.h"
 #include "fighter/core_test_states.h"
 #include "fighter/fighter_harness.h"
@@ -13,6 +14,12 @@
 
 namespace auraduel::testing {
 namespace {
+
+// Whether the fighter's sound `index` plays now (the fixture gives each sound a long clip).
+bool Sounding(BaseCharacter* f, SoundIndex index) {
+    Sound* s = f->audioHandle ? f->audioHandle->FindSound(index) : nullptr;
+    return s && s->source && s->source->isPlaying();
+}
 
 HitData Record(HitType type, HitDamageType damage, bool canCounter = false) {
     HitData d;
@@ -234,7 +241,7 @@ TEST(CoreHits, ALandedComboHitShowsItsEffectPlaysItsSoundAndTellsTheStep) {
     const int hp = a.h.npc->HP();
     testsupport::EffectLog effects(*a.h.player->effectSpam->effectPool);
     a.h.player->HitOpponent({50, -150, 0});
-    EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_1), 1);
+    EXPECT_TRUE(Sounding(a.h.player, SoundIndex::HIT_1));
     ASSERT_TRUE(a.combo0->lastAtk.has_value());
     EXPECT_TRUE(a.combo0->lastAtk->isHitOP);
     EXPECT_FALSE(a.combo0->lastAtk->isHitBlock);
@@ -263,8 +270,8 @@ TEST(CoreHits, OnlyTheFirstComboStepShowsTheBlock) {
         EXPECT_TRUE(s->lastAtk->isHitBlock);
         const bool first = step == StateID::ATTACK_COMBO_0_STATE;
         EXPECT_EQ(effects.Count(a.h.player->effectSpam->blockFxItem.template_), first ? 1 : 0);
-        EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_3), first ? 1 : 0);
-        EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_1), 0);
+        EXPECT_EQ(Sounding(a.h.player, SoundIndex::HIT_3), first);
+        EXPECT_FALSE(Sounding(a.h.player, SoundIndex::HIT_1));
         EXPECT_EQ(a.victimBlock->refreshes, 1);
         EXPECT_EQ(static_cast<int>(a.h.npc->HP()), hp);
     }
@@ -280,7 +287,7 @@ TEST(CoreHits, ABlockBreakerShowsItsHitButANormalTypeIsStillBlocked) {
     a.h.player->HitOpponent({1, 2, 0});
     ASSERT_NE(effects.Newest(), nullptr);
     EXPECT_EQ(effects.Newest()->key, "Effects/core_breaker");
-    EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_5), 1);
+    EXPECT_TRUE(Sounding(a.h.player, SoundIndex::HIT_5));
     EXPECT_TRUE(a.combo1->lastAtk->isHitOP);
     EXPECT_EQ(a.h.npc->currentStateID(), StateID::BLOCK_STATE);
     EXPECT_EQ(static_cast<int>(a.h.npc->HP()), hp);
@@ -293,7 +300,7 @@ TEST(CoreHits, AnArmedCounterSilencesTheAttackersSide) {
     a.h.player->ChangeState(StateID::ATTACK_COMBO_0_STATE);
     a.h.player->SetHitDataIndex(HitDataIndexName::ATK_COMBO_1);  // canCounter
     a.h.player->HitOpponent({1, 2, 0});
-    EXPECT_EQ(a.h.player->audioHandle->PlayCount(SoundIndex::HIT_1), 0);
+    EXPECT_FALSE(Sounding(a.h.player, SoundIndex::HIT_1));
     EXPECT_FALSE(a.combo0->lastAtk.has_value());
     // The counter struck back.
     EXPECT_EQ(a.h.player->currentStateID(), StateID::HIT_HARD_STATE);

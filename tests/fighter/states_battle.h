@@ -16,6 +16,7 @@
 #include "ai/bot_control.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
@@ -63,6 +64,21 @@ class StatesBattle {
             h.Step();
             effects.Look();
         }
+    }
+    // The source of the fighter's sound `index` (every sound the states use has a three-second
+    // clip in the fixture), or none.
+    static engine::AudioSource* SoundSource(BaseCharacter* f, SoundIndex index) {
+        Sound* s = f->audioHandle ? f->audioHandle->FindSound(index) : nullptr;
+        return s ? s->source.get() : nullptr;
+    }
+    // The sound plays and was (re)started within the last `frames` frames.
+    static bool SoundStarted(BaseCharacter* f, SoundIndex index, int frames = 1) {
+        const engine::AudioSource* s = SoundSource(f, index);
+        return s && s->isPlaying() && s->time() <= frames * testing::kDt + 1e-4f;
+    }
+    static bool SoundPlaying(BaseCharacter* f, SoundIndex index) {
+        const engine::AudioSource* s = SoundSource(f, index);
+        return s && s->isPlaying();
     }
     static testsupport::EffectLog Effects(BaseCharacter* f) {
         return testsupport::EffectLog(*f->effectSpam->effectPool);

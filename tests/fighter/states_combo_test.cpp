@@ -33,7 +33,7 @@ TEST(StatesCombo, AttackChainsOnlyInsideTheWindow) {
     b.Step();
     EXPECT_EQ(b.h.player->currentStateID(), StateID::ATTACK_COMBO_1_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::ATK_COMBO_1));
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::ATK_2), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.player, SoundIndex::ATK_2));
 }
 
 struct EndCase {
@@ -121,7 +121,7 @@ TEST(StatesCombo, DashChainLandsAboveTheOpponentAndRunsTheQueuedStep) {
     b.h.pad->Tap("ATK");
     b.Step();
     ASSERT_EQ(b.h.player->currentStateID(), StateID::DASH_STATE);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::TELEPORT), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.player, SoundIndex::TELEPORT));
     // 0.1 s of "Dash" (the clock passes it in frame 6), the teleport, then "Dash_End" until
     // the clock passes 0.18 s (frame 9).
     b.Step(5);

@@ -32,7 +32,7 @@ TEST(StatesEnd, DeathInTheAirFallsBackwardsAndLandsOnce) {
     EXPECT_TRUE(StatesBattle::Grounded(b.h.player));
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::DEAD));
     EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.player)), 1);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
+    EXPECT_TRUE(StatesBattle::SoundPlaying(b.h.player, SoundIndex::GROUND_SMASH));
     EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_TRUE(dead->startShowDeadOne);
     // Dead for good: nothing moves it on, and no state change is accepted.
@@ -50,7 +50,7 @@ TEST(StatesEnd, DeathOnTheGroundLiesDownAtOnce) {
     ASSERT_EQ(b.h.npc->currentStateID(), StateID::DEAD_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
     EXPECT_EQ(effects.Count(StatesBattle::SmashFx(b.h.npc)), 1);
-    EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.npc, SoundIndex::GROUND_SMASH, 0));
     EXPECT_TRUE(b.h.host.loserAtRest);
     EXPECT_TRUE(StatesBattle::ShownOutlineCopies(b.h.npc).empty());
     b.Step(10, effects);

@@ -17,7 +17,7 @@ TEST(StatesGuard, PlayerBlockStopsHitsWhileTheButtonIsHeld) {
     b.h.pad->Hold("BLOCK");
     b.Step();
     ASSERT_EQ(b.h.player->currentStateID(), StateID::BLOCK_STATE);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::JUMP), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.player, SoundIndex::JUMP));
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::BLOCK));
     StatesBattle::Strike(b.h.npc, HitDataIndexName::ATK_COMBO_2);
     b.Step(5);
@@ -125,7 +125,7 @@ TEST(StatesGuard, ChargedRushConnectsIntoAStrongAttackThatRefreshesOnEachHit) {
     b.Step();
     ASSERT_EQ(b.h.player->currentStateID(), StateID::ATTACK_STRONG_STATE);
     EXPECT_TRUE(StatesBattle::Playing(b.h.player, AnimationIndex::SUPER_ATK));
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::DRAGON_PUNCH), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.player, SoundIndex::DRAGON_PUNCH));
     // endAtkTime 0.5 s (frame 23), restarted by the hit in frame 15.
     b.Step(15);
     StatesBattle::Strike(b.h.player, HitDataIndexName::STRONG_ATK_MOVE);
@@ -133,7 +133,8 @@ TEST(StatesGuard, ChargedRushConnectsIntoAStrongAttackThatRefreshesOnEachHit) {
     EXPECT_EQ(b.h.player->currentStateID(), StateID::ATTACK_STRONG_STATE);
     b.Step();
     EXPECT_EQ(b.h.player->currentStateID(), StateID::IDLE_STATE);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::DRAGON_PUNCH), 1)
+    ASSERT_TRUE(StatesBattle::SoundPlaying(b.h.player, SoundIndex::DRAGON_PUNCH));
+    EXPECT_GT(StatesBattle::SoundSource(b.h.player, SoundIndex::DRAGON_PUNCH)->time(), 30 * kDt)
         << "a refresh replays nothing";
 }
 
@@ -155,7 +156,7 @@ TEST_P(StatesCounterCatch, CounterCatchesTheHitAndStrikesBack) {
     b.Step();
     ASSERT_EQ(b.h.player->currentStateID(), StateID::COUNTER_STATE);
     EXPECT_TRUE(b.h.player->canCounterAtk);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::COUNTER), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.player, SoundIndex::COUNTER));
     b.Step(5);
     StatesBattle::Strike(b.h.npc, HitDataIndexName::ATK_COMBO_1);  // may be countered
     EXPECT_EQ(StatesBattle::Hp(b.h.player), 2000);

@@ -131,7 +131,7 @@ TEST(StatesHit, HardHitLandingLiesDownAndClosesTheDashAttackWindow) {
     }
     ASSERT_EQ(effects.Count(smash), 1);
     EXPECT_TRUE(StatesBattle::Playing(b.h.npc, AnimationIndex::DEAD));
-    EXPECT_EQ(b.h.npc->audioHandle->PlayCount(SoundIndex::GROUND_SMASH), 1);
+    EXPECT_TRUE(StatesBattle::SoundStarted(b.h.npc, SoundIndex::GROUND_SMASH));
     EXPECT_FALSE(b.h.npc->canBeDashAtk);
     EXPECT_EQ(b.h.npc->currentStateID(), StateID::HIT_HARD_STATE);
     const float x = b.h.npc->Position().x;

@@ -33,7 +33,7 @@ TEST(StatesPower, PowerUpAtFullKiMovesOneLevelUpKeepingTheDamageTaken) {
     EXPECT_EQ(outline[0]->sharedMaterial()->color(), b.h.player->levelPowerInfo->outlineColor);
     EXPECT_EQ(b.h.p1Hub->shownHp(), 2700);
     EXPECT_EQ(b.h.p1Hub->shownMaxHp(), 3000);
-    EXPECT_EQ(b.h.player->audioHandle->PlayCount(SoundIndex::TRANSFORM), 1);
+    EXPECT_TRUE(StatesBattle::SoundPlaying(b.h.player, SoundIndex::TRANSFORM));
     // The power-up does not pause the battle.
     EXPECT_FALSE(b.h.npc->_isPause);
     // The move state flies at the speed it read at its last load.
@@ -81,7 +81,10 @@ TEST(StatesPower, TransformSwapsTheFormAndFreezesTheOpponent) {
     ASSERT_TRUE(b.h.player->animator->runtimeAnimatorController());
     EXPECT_EQ(b.h.player->animator->runtimeAnimatorController()->name(), "states_anim_super");
     EXPECT_EQ(b.h.p1Hub->avatar(), "states_super_7");
-    EXPECT_EQ(b.h.player->audioHandle->loadCalls, 1);
+    ASSERT_NE(b.h.player->audioHandle->FindSound(SoundIndex::TRANSFORM), nullptr);
+    EXPECT_EQ(b.h.player->audioHandle->FindSound(SoundIndex::TRANSFORM)->soundData.clip,
+              "Sounds/states_transform")
+        << "the new form's sounds";
     EXPECT_EQ(static_cast<int>(b.h.player->maxHP), 4000);
     EXPECT_EQ(StatesBattle::Hp(b.h.player), 4000);
     EXPECT_FLOAT_EQ(static_cast<float>(b.h.player->damage_base), 50.0f);
