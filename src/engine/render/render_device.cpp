@@ -130,11 +130,16 @@ class SoftwareDevice : public RenderDevice {
     RenderPath path() const override { return RenderPath::Software; }
 
     // Like SDL_RenderClear: the whole picture, whatever the clip.
+    // The frame's clear waits for the first draw (SoftwareRaster::ClearLater): most often the
+    // stage's opaque sky covers it.
     void Clear(Color c) override {
-        Image& target = outputPass_ ? output_ : frame_;
-        std::fill(target.data(),
-                  target.data() +
-                      static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()),
+        if (!outputPass_) {
+            raster_.ClearLater(ToRgba(c));
+            return;
+        }
+        std::fill(output_.data(),
+                  output_.data() +
+                      static_cast<size_t>(output_.width()) * static_cast<size_t>(output_.height()),
                   ToRgba(c));
     }
 
@@ -206,6 +211,7 @@ class SoftwareDevice : public RenderDevice {
     bool ReadPixels(Image& out) override {
         if (out.width() != frame_.width() || out.height() != frame_.height())
             out = Image(frame_.width(), frame_.height());
+        raster_.Settle();
         if (outputPass_) {
             ScaleNearest(output_, out);
             return true;
@@ -238,6 +244,8 @@ class SoftwareDevice : public RenderDevice {
         Clear(clearColor);
     }
 
+    // Before the picture is read outside the raster (shown, copied).
+    void Settle() { raster_.Settle(); }
     const Image& frame() const { return frame_; }
     // What the window shows: the output pass's picture when there was one.
     const Image& shown() const { return outputPass_ ? output_ : frame_; }
@@ -246,6 +254,7 @@ class SoftwareDevice : public RenderDevice {
     void StartOutputPass(int width, int height) {
         if (outputPass_ || width <= 0 || height <= 0) return;
         if (output_.width() != width || output_.height() != height) output_ = Image(width, height);
+        raster_.Settle();
         ScaleNearest(frame_, output_);
         raster_.SetTarget(output_.data(), width, height, width);
         raster_.SetClip({});
@@ -313,7 +322,8 @@ class HeadlessDevice final : public SoftwareDevice {
         if (box.width == designWidth() && box.height == designHeight()) return;
         StartOutputPass(box.width, box.height);
     }
-    void EndFrame() override {}
+    // The frame is whole once ended, its clear done if nothing covered it.
+    void EndFrame() override { Settle(); }
 };
 
 // Holds a window to its frame rate when nothing else does (no vsync). It sleeps and never spins:
@@ -436,6 +446,7 @@ class SoftwareWindowDevice final : public SoftwareDevice {
 
     void EndFrame() override {
         SDL_Surface* out = SDL_GetWindowSurface(window_.get());  // a new one after a resize
+        Settle();
         if (out) Present(out);
         stats_.waitSeconds = pacer_.Wait(settings_.targetFrameRate);
         if (out) SDL_UpdateWindowSurface(window_.get());

@@ -594,6 +594,7 @@ void TexelRange(float a, float b, int size, int& lo, int& hi) {
 }  // namespace
 
 void SoftwareRaster::SetTarget(Rgba8* pixels, int width, int height, int pitch) {
+    Settle();
     pixels_ptr_ = pixels;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
@@ -626,7 +627,32 @@ void SoftwareRaster::SetClip(const RectInt& r) {
     clipY1_ = std::clamp(r.y + r.height, clipY0_, height_);
 }
 
+void SoftwareRaster::ClearLater(Rgba8 color) {
+    clearPending_ = pixels_ptr_ != nullptr;
+    clearColor_ = color;
+}
+
+void SoftwareRaster::Settle() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    FillRows(0, height_);
+}
+
+void SoftwareRaster::FillRows(int y0, int y1) {
+    // Locals: the byte stores could alias the members, which would then be read again for every
+    // pixel (four times slower).
+    const Rgba8 c = clearColor_;
+    Rgba8* const base = pixels_ptr_;
+    const size_t w = static_cast<size_t>(width_), pitch = static_cast<size_t>(pitch_);
+    if (pitch == w) {
+        std::fill(base + static_cast<size_t>(y0) * w, base + static_cast<size_t>(y1) * w, c);
+        return;
+    }
+    for (int y = y0; y < y1; ++y) std::fill_n(base + static_cast<size_t>(y) * pitch, w, c);
+}
+
 void SoftwareRaster::Clear(Rgba8 color) {
+    Settle();
     for (int y = clipY0_; y < clipY1_; ++y) std::fill(Row(y) + clipX0_, Row(y) + clipX1_, color);
     pixels_ += static_cast<int64_t>(clipX1_ - clipX0_) * (clipY1_ - clipY0_);
 }
@@ -655,7 +681,25 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     const int n = ix1 - ix0;
     pixels_ += static_cast<int64_t>(n) * (iy1 - iy0);
 
-    if (!image || image->empty()) {
+    // A pending clear waits for the rows this rectangle leaves uncovered when it spans the
+    // target's width and writes its pixels whatever is under them (opaque blend, or alpha blend
+    // with an opaque tint where the texels are opaque); otherwise it is done first.
+    const bool coversBelow =
+        blend == BlendMode::Opaque || (blend == BlendMode::Alpha && color.a == 255);
+    const bool textured = image && !image->empty();
+    bool deferring = false;
+    if (clearPending_) {
+        if (ix0 == 0 && ix1 == width_ && coversBelow && !(textured && smooth)) {
+            FillRows(0, iy0);
+            FillRows(iy1, height_);
+            clearPending_ = false;
+            deferring = textured;
+        } else {
+            Settle();
+        }
+    }
+
+    if (!textured) {
         const FillFn fill = PickFill(blend);
         for (int y = iy0; y < iy1; ++y) fill(Row(y) + ix0, n, color);
         return;
@@ -716,8 +760,7 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     // A magnified picture repeats texel rows; where a row covers what is below it (opaque
     // texels, or the opaque blend), the next target row showing the same texels is a copy.
     // Otherwise the texels gathered for a row serve the rows repeating it.
-    const bool mayRepeat = std::fabs(dv) < 1.0f && (blend == BlendMode::Opaque ||
-                                                    (blend == BlendMode::Alpha && color.a == 255));
+    const bool mayRepeat = std::fabs(dv) < 1.0f && coversBelow;
     // With AVX2 (and so byte shuffles), a row that skips no texel is expanded four pixels at a
     // time from a plan made once for the rectangle; each group's load stays inside the row.
     int groups = 0;
@@ -744,6 +787,7 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
     Rgba8* gathered = rowTexels_.data();
     int lastTy = -1;
     bool lastCovers = false;
+    bool rowCovers = false;  // the texel row lastTy's
     for (int y = iy0; y < iy1; ++y) {
         const float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
         const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
@@ -759,26 +803,25 @@ void SoftwareRaster::DrawRect(const Image* image, float x0, float y0, float x1, 
             const int next = dv >= 0 ? std::min(ty + 1, ty1) : std::max(ty - 1, ty0);
             if (next != ty) Prefetch(image->Row(next) + firstCol, texels);
         }
-        if (contiguous) {
-            span(out, src + cols[0], n, color);
-        } else {
-            if (ty != lastTy) {
-                int i = 0;
+        if (!contiguous && ty != lastTy) {
+            int i = 0;
 #if defined(AURADUEL_AVX2)
-                if (groups > 0) {
-                    ExpandRow(gathered, src, groupFirst_.data(), groupPicks_.data(), groups);
-                    i = 4 * groups;
-                }
-#endif
-                for (; i < n; ++i) gathered[i] = src[cols[i]];
+            if (groups > 0) {
+                ExpandRow(gathered, src, groupFirst_.data(), groupPicks_.data(), groups);
+                i = 4 * groups;
             }
-            span(out, gathered, n, color);
+#endif
+            for (; i < n; ++i) gathered[i] = src[cols[i]];
         }
-        if (ty != lastTy && mayRepeat) {
-            lastCovers = blend == BlendMode::Opaque ||
-                         (everyTexel ? AllOpaque(src + firstCol, texels)
-                                     : AllOpaque(contiguous ? src + cols[0] : gathered, n));
+        if (ty != lastTy && (mayRepeat || deferring)) {
+            rowCovers = blend == BlendMode::Opaque ||
+                        (everyTexel ? AllOpaque(src + firstCol, texels)
+                                    : AllOpaque(contiguous ? src + cols[0] : gathered, n));
         }
+        // The pending clear under a row whose texels let it show through.
+        if (deferring && !rowCovers) FillRows(y, y + 1);
+        span(out, contiguous ? src + cols[0] : gathered, n, color);
+        if (ty != lastTy && mayRepeat) lastCovers = rowCovers;
         lastTy = ty;
     }
 }
@@ -907,6 +950,7 @@ const SoftwareRaster::ScaledCopy* SoftwareRaster::FindOrMakeScaled(const ScaledC
 void SoftwareRaster::DrawTriangle(const Image* image, const Vertex& a, const Vertex& b0,
                                   const Vertex& c0, BlendMode blend) {
     if (!pixels_ptr_) return;
+    Settle();
     // Counter-clockwise on the screen (y down): the edge functions below are then >= 0 inside.
     const Vertex* pb = &b0;
     const Vertex* pc = &c0;

@@ -32,6 +32,14 @@ class SoftwareRaster {
     // Limits drawing; an empty rectangle lifts the limit.
     void SetClip(const RectInt& clip);
     void Clear(Rgba8 color);
+    // The whole target, whatever the clip, becomes `color` (a frame's clear), but not at once: a
+    // stage's opaque sky drawn first over every pixel leaves nothing of it to see, and filling
+    // 900 thousand pixels only to cover them was a twentieth of a battle frame. A draw that
+    // covers every pixel with what does not depend on what is under it takes the clear's place
+    // (rows it does not cover are cleared as it goes); any other draw clears first.
+    void ClearLater(Rgba8 color);
+    // Does a pending clear now: before the target's pixels are read, or another target is set.
+    void Settle();
 
     // An axis-aligned rectangle [x0, x1) × [y0, y1) in pixels. With an image, texel coordinate
     // (u0, v0) lands on the corner (x0, y0) and (u1, v1) on (x1, y1), in texels (u0 > u1
@@ -85,6 +93,8 @@ class SoftwareRaster {
                                        int w, int h, int tx0, int tx1, int ty0, int ty1);
     void ResampleCopy(ScaledCopy& copy, const Image& image, int w, int h, int tx0, int tx1, int ty0,
                       int ty1);
+    // Rows [y0, y1) to the pending clear's colour.
+    void FillRows(int y0, int y1);
     Rgba8* Row(int y) const { return pixels_ptr_ + static_cast<ptrdiff_t>(y) * pitch_; }
 
     Rgba8* pixels_ptr_ = nullptr;
@@ -101,6 +111,8 @@ class SoftwareRaster {
     std::vector<int> groupFirst_;
     std::vector<std::array<uint8_t, 16>> groupPicks_;
     int64_t pixels_ = 0;
+    bool clearPending_ = false;
+    Rgba8 clearColor_{};
     std::vector<ScaledCopy> scaled_;
     std::vector<ScaledCopy> seen_;  // requests without pixels: made into copies when repeated
     size_t scaledPixels_ = 0;

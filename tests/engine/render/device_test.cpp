@@ -188,6 +188,14 @@ TEST(Device, TheOutputPassScalesDrawsAndClipsIntoTheWindowsPixels) {
     ASSERT_TRUE(device->ReadPixels(frame));
     EXPECT_EQ(frame.GetPixel(3, 3), kWhite);
     EXPECT_EQ(frame.GetPixel(7, 5), black);
+    device->EndFrame();
+
+    // A frame whose clear nothing covered before the output pass still shows the clear, not
+    // the last frame's picture.
+    device->BeginFrame(Color::FromBytes(200, 0, 0));
+    device->BeginOutputPass();
+    ASSERT_TRUE(device->ReadPixels(frame));
+    EXPECT_EQ(frame, Image(160, 90, Rgba8{200, 0, 0, 255}));
 }
 
 TEST(WindowDevice, LetterboxesIntoTheWindowOnTheDummyDriver) {

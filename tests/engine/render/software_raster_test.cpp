@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -293,6 +294,92 @@ TEST(SoftwareRaster, RepeatedSmoothRectanglesLookLikeFreshOnes) {
                                  BlendMode::Alpha, true, 77);
         EXPECT_EQ(repeated.image, once.image);
     }
+}
+
+TEST(SoftwareRaster, AClearLeftForLaterLooksLikeOneDoneAtOnce) {
+    // Whatever comes first after ClearLater (a sky over everything, a picture with holes, part
+    // of the rows, a blend that reads what is under it, a clip, a triangle, nothing at all), the
+    // picture is the one an immediate clear gives, pixel for pixel.
+    constexpr int kW = 40, kH = 30;
+    const Rgba8 clear{10, 20, 30, 255};
+    Image sky(8, 6);
+    Image holey(8, 6);
+    Image big(80, 60);  // minified
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            sky.SetPixel(x, y,
+                         {static_cast<uint8_t>(30 * x), static_cast<uint8_t>(40 * y), 200, 255});
+            const uint8_t a = y == 2 ? 0 : (x == 5 && y == 4 ? 128 : 255);
+            holey.SetPixel(x, y,
+                           {static_cast<uint8_t>(30 * x), 90, static_cast<uint8_t>(40 * y), a});
+        }
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            big.SetPixel(x, y,
+                         {static_cast<uint8_t>(3 * x), static_cast<uint8_t>(4 * y), 60,
+                          static_cast<uint8_t>(x == 41 && y == 31 ? 0 : 255)});
+    const Rgba8 white{255, 255, 255, 255};
+    using Draw = std::function<void(SoftwareRaster&)>;
+    auto rect = [](const Image* im, float x0, float y0, float x1, float y1, Rgba8 c, BlendMode b,
+                   bool smooth = false, bool mirror = false) {
+        return [=](SoftwareRaster& r) {
+            const float w = im ? static_cast<float>(im->width()) : 0;
+            const float h = im ? static_cast<float>(im->height()) : 0;
+            r.DrawRect(im, x0, y0, x1, y1, mirror ? w : 0, 0, mirror ? 0 : w, h, c, b, smooth);
+        };
+    };
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"opaque sky over all", rect(&sky, 0, 0, kW, kH, white, BlendMode::Alpha)},
+        {"tinted sky", rect(&sky, -3, -2, kW + 3, kH + 2, {200, 180, 255, 255}, BlendMode::Alpha)},
+        {"mirrored sky", rect(&sky, 0, 0, kW, kH, white, BlendMode::Alpha, false, true)},
+        {"holes", rect(&holey, 0, 0, kW, kH, white, BlendMode::Alpha)},
+        {"holes, opaque blend", rect(&holey, 0, 0, kW, kH, white, BlendMode::Opaque)},
+        {"minified with a hole", rect(&big, 0, 0, kW, kH, white, BlendMode::Alpha)},
+        {"some rows", rect(&sky, 0, 5.5f, kW, 25, white, BlendMode::Alpha)},
+        {"not the full width", rect(&sky, 2, 0, kW - 2, kH, white, BlendMode::Alpha)},
+        {"additive", rect(&sky, 0, 0, kW, kH, white, BlendMode::Additive)},
+        {"faded", rect(&sky, 0, 0, kW, kH, {255, 255, 255, 128}, BlendMode::Alpha)},
+        {"smooth", rect(&sky, 0, 0, kW, kH, white, BlendMode::Alpha, true)},
+        {"plain colour", rect(nullptr, 0, 0, kW, kH, {90, 0, 0, 255}, BlendMode::Alpha)},
+        {"plain translucent colour",
+         rect(nullptr, 0, 0, kW, kH, {90, 0, 0, 100}, BlendMode::Alpha)},
+        {"clipped rows",
+         [&](SoftwareRaster& r) {
+             r.SetClip({0, 4, kW, 20});
+             rect(&sky, 0, 0, kW, kH, white, BlendMode::Alpha)(r);
+             r.SetClip({});
+         }},
+        {"triangle",
+         [](SoftwareRaster& r) {
+             r.DrawTriangle(nullptr, {0, 0, 0, 0, {0, 200, 0, 255}},
+                            {kW, 0, 0, 0, {0, 200, 0, 255}}, {0, kH, 0, 0, {0, 200, 0, 255}},
+                            BlendMode::Alpha);
+         }},
+        {"nothing", [](SoftwareRaster&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Leftovers of the previous frame under both, and a sprite drawn after the first draw.
+        Target now(kW, kH, {250, 0, 250, 255}), later(kW, kH, {250, 0, 250, 255});
+        now.raster.Clear(clear);
+        later.raster.ClearLater(clear);
+        for (Target* t : {&now, &later}) {
+            c.draw(t->raster);
+            t->raster.DrawRect(&holey, 4, 4, 12, 10, 0, 0, 8, 6, {255, 255, 255, 200},
+                               BlendMode::Alpha);
+        }
+        later.raster.Settle();
+        EXPECT_EQ(later.image, now.image);
+    }
+    // A new target settles the old one's clear.
+    Target a(kW, kH, {250, 0, 250, 255});
+    Image other(4, 4);
+    a.raster.ClearLater(clear);
+    a.raster.SetTarget(other.data(), 4, 4, 4);
+    EXPECT_EQ(a.image, Image(kW, kH, clear));
 }
 
 }  // namespace
