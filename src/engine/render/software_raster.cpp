@@ -487,6 +487,36 @@ using TriRowFn = void (*)(Rgba8*, int, const TriRow&);
 // The texels under pixels k0 .. k0 + m of a triangle row. Each pixel's coordinate is worked out
 // on its own (start + k × step) rather than by a running sum: the sum's rounding drifted along
 // the row, and its chain of dependent additions was the whole cost of a row.
+#if defined(AURADUEL_AVX2)
+// Eight at a time with the processor's gather, the same operations lane for lane (no fused
+// multiply-add: the numbers are those of the four-at-a-time loop). Returns the pixels done.
+AURADUEL_TARGET_AVX2 int GatherRowAvx2(Rgba8* out, int k0, int m, const TriRow& r) {
+    const int* base = reinterpret_cast<const int*>(r.img->data());
+    const __m256 u = _mm256_set1_ps(r.u), du = _mm256_set1_ps(r.dudx);
+    const __m256 v = _mm256_set1_ps(r.v), dv = _mm256_set1_ps(r.dvdx);
+    const __m256 lox = _mm256_set1_ps(r.tx0), hix = _mm256_set1_ps(r.tx1);
+    const __m256 loy = _mm256_set1_ps(r.ty0), hiy = _mm256_set1_ps(r.ty1);
+    const __m256 wf = _mm256_set1_ps(static_cast<float>(r.img->width()));
+    const __m256 eight = _mm256_set1_ps(8.0f);
+    __m256 kf = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k0)),
+                              _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0));
+    int k = 0;
+    for (; k + 8 <= m; k += 8) {
+        const __m256 x =
+            _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(u, _mm256_mul_ps(kf, du)), lox), hix);
+        const __m256 y =
+            _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(v, _mm256_mul_ps(kf, dv)), loy), hiy);
+        const __m256 tx = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(x));
+        const __m256 ty = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(y));
+        const __m256i idx = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(ty, wf), tx));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_i32gather_epi32(base, idx, 4));
+        kf = _mm256_add_ps(kf, eight);
+    }
+    return k;
+}
+#endif
+
 void GatherRow(Rgba8* out, int k0, int m, const TriRow& r) {
     const Rgba8* base = r.img->data();
     const int w = r.img->width();
@@ -494,12 +524,15 @@ void GatherRow(Rgba8* out, int k0, int m, const TriRow& r) {
 #if defined(__SSE2__)
     // Texel indices are exact in floats below 2^24.
     if (static_cast<int64_t>(w) * r.img->height() < (int64_t{1} << 24)) {
+#if defined(AURADUEL_AVX2)
+        if (kHasAvx2) k = GatherRowAvx2(out, k0, m, r);
+#endif
         const __m128 u = _mm_set1_ps(r.u), du = _mm_set1_ps(r.dudx);
         const __m128 v = _mm_set1_ps(r.v), dv = _mm_set1_ps(r.dvdx);
         const __m128 lox = _mm_set1_ps(r.tx0), hix = _mm_set1_ps(r.tx1);
         const __m128 loy = _mm_set1_ps(r.ty0), hiy = _mm_set1_ps(r.ty1);
         const __m128 wf = _mm_set1_ps(static_cast<float>(w)), four = _mm_set1_ps(4.0f);
-        __m128 kf = _mm_add_ps(_mm_set1_ps(static_cast<float>(k0)), _mm_set_ps(3, 2, 1, 0));
+        __m128 kf = _mm_add_ps(_mm_set1_ps(static_cast<float>(k0 + k)), _mm_set_ps(3, 2, 1, 0));
         alignas(16) int idx[4];
         for (; k + 4 <= m; k += 4) {
             const __m128 x = _mm_min_ps(_mm_max_ps(_mm_add_ps(u, _mm_mul_ps(kf, du)), lox), hix);
