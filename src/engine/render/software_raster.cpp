@@ -498,6 +498,7 @@ AURADUEL_TARGET_AVX2 int GatherRowAvx2(Rgba8* out, int k0, int m, const TriRow& 
     const __m256 loy = _mm256_set1_ps(r.ty0), hiy = _mm256_set1_ps(r.ty1);
     const __m256 wf = _mm256_set1_ps(static_cast<float>(r.img->width()));
     const __m256 eight = _mm256_set1_ps(8.0f);
+    const int lastStart = r.img->width() * r.img->height() - 8;  // a load of eight stays inside
     __m256 kf = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k0)),
                               _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0));
     int k = 0;
@@ -509,8 +510,19 @@ AURADUEL_TARGET_AVX2 int GatherRowAvx2(Rgba8* out, int k0, int m, const TriRow& 
         const __m256 tx = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(x));
         const __m256 ty = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(y));
         const __m256i idx = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(ty, wf), tx));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                            _mm256_i32gather_epi32(base, idx, 4));
+        // Mostly the eight texels lie within eight of each other on one texel row (a layer
+        // turned by a fraction of a degree in a shake, magnified): one load and a shuffle, much
+        // cheaper than the gather. Indices along a row are monotonic, so the least is an end.
+        const int first = _mm256_extract_epi32(idx, 0), last = _mm256_extract_epi32(idx, 7);
+        const int lo = std::min(first, last);
+        const __m256i rel = _mm256_sub_epi32(idx, _mm256_set1_epi32(lo));
+        __m256i texels;
+        if (lo <= lastStart && _mm256_testz_si256(rel, _mm256_set1_epi32(~7)))
+            texels = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + lo)), rel);
+        else
+            texels = _mm256_i32gather_epi32(base, idx, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
         kf = _mm256_add_ps(kf, eight);
     }
     return k;
