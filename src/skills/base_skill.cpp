@@ -206,6 +206,20 @@ BaseSkill::WorldBox BaseSkill::ColliderBox(const engine::BoxCollider2D& box) con
                     box.transform().rotation()};
 }
 
+int BaseSkill::OverlapOwnBox(const engine::BoxCollider2D* box,
+                             std::span<engine::RaycastHit2D> results) {
+    if (!box) {
+        if (FirstWarning(kWarnedNoCollider)) {
+            LogOnce("no-collider:" + gameObject().name(),
+                    "[Skill] " + gameObject().name() + " has no BoxCollider2D; it hits nothing");
+        }
+        return 0;
+    }
+    const WorldBox w = ColliderBox(*box);
+    return engine::Physics2D::OverlapBoxAll(w.center, w.size, w.angle, targetMask, results,
+                                            &gameObject());
+}
+
 engine::Vector3 BaseSkill::RightAxis(const engine::Transform& node) {
     const float r = node.rotation() * engine::kDeg2Rad;
     return {std::cos(r), std::sin(r), 0.0f};

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -171,6 +172,9 @@ class BaseSkill : public BaseObject, public engine::IPoolable {
         float angle = 0.0f;
     };
     WorldBox ColliderBox(const engine::BoxCollider2D& box) const;
+    // What overlaps the object's own collider, on the target layers (itself left out); without
+    // a collider nothing, reported once: the template is faulty and the move hits nothing.
+    int OverlapOwnBox(const engine::BoxCollider2D* box, std::span<engine::RaycastHit2D> results);
 
     // The scale swell: the root's scale runs from where it is to (s, s, 1) over `seconds` on
     // the curve, on frame time, pause or not; then the member's OnSwellDone(tag) runs.

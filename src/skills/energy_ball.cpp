@@ -46,17 +46,8 @@ void EnergyBallFamily::PointAtOpponent() {
 }
 
 void EnergyBallFamily::TestBox() {
-    if (!boxCollider2D) {
-        if (FirstWarning(kWarnedNoCollider)) {
-            LogOnce("no-collider:" + gameObject().name(),
-                    "[Skill] " + gameObject().name() + " has no BoxCollider2D; it hits nothing");
-        }
-        return;
-    }
-    const WorldBox box = ColliderBox(*boxCollider2D);
     std::array<engine::RaycastHit2D, 16> results;
-    const int n = engine::Physics2D::OverlapBoxAll(box.center, box.size, box.angle, targetMask,
-                                                   std::span(results), &gameObject());
+    const int n = OverlapOwnBox(boxCollider2D, std::span(results));
     for (int i = 0; i < n && !endSkill; ++i) {
         const engine::RaycastHit2D& hit = results[static_cast<size_t>(i)];
         engine::GameObject* go = hit.gameObject();

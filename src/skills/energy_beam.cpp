@@ -368,34 +368,41 @@ bool StretchBody(engine::Transform* body, float gap, float bodyWidth, float& sca
 
 }  // namespace
 
+void BeamFamily::WarnNoBody() {
+    if (!FirstWarning(kWarnedNoSprite)) return;
+    LogOnce("no-body:" + gameObject().name(), "[Skill] " + gameObject().name() +
+                                                  ": the beam's body has no sprite width; it is "
+                                                  "not stretched");
+}
+
+void BeamFamily::CacheThreeParts(float& start, float& mid, float& end) {
+    if (!authoredWidths_) {
+        start = SpriteWidth(startPoint) * 0.5f;
+        mid = SpriteWidth(midPoint, false) * 0.5f;
+        end = SpriteWidth(endPoint) * 0.5f;
+    }
+    partsCached_ = mid > 0.0f && start > 0.0f && end > 0.0f;
+    if (mid <= 0.0f) WarnNoBody();
+}
+
+bool BeamFamily::StretchThreeParts(float start, float mid, float end, float& scale) {
+    if (midPoint && startPoint) {
+        midPoint->SetPosition(startPoint->position() + BeamDirection() * start);
+    }
+    return StretchBody(midPoint, currentDistance - start - end, 2.0f * mid, scale);
+}
+
 void EnergyBeam::CacheParts() {
     sprRenderer = RendererOf(midPoint);
-    if (!authoredWidths_) {
-        startSprWidth = SpriteWidth(startPoint) * 0.5f;
-        midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
-        endSprWidth = SpriteWidth(endPoint) * 0.5f;
-    }
-    partsCached_ = midSprWidth > 0.0f && startSprWidth > 0.0f && endSprWidth > 0.0f;
-    if (midSprWidth <= 0.0f && FirstWarning(kWarnedNoSprite)) {
-        LogOnce("no-body:" + gameObject().name(),
-                "[Skill] " + gameObject().name() +
-                    ": the beam's body has no sprite width; it is "
-                    "not stretched");
-    }
+    CacheThreeParts(startSprWidth, midSprWidth, endSprWidth);
 }
 
 void EnergyBeam::UpdatePicture() {
     // The body starts at the muzzle's front edge and fills the gap to the head exactly: its
     // scale is the gap over the body sprite's whole width (twice midSprWidth), and the texture
     // repeats as often, so its streaks keep their size on a beam of any length.
-    if (midPoint && startPoint) {
-        midPoint->SetPosition(startPoint->position() + BeamDirection() * startSprWidth);
-    }
     float w = 0.0f;
-    if (!StretchBody(midPoint, currentDistance - startSprWidth - endSprWidth, 2.0f * midSprWidth,
-                     w)) {
-        return;
-    }
+    if (!StretchThreeParts(startSprWidth, midSprWidth, endSprWidth, w)) return;
     if (!sprRenderer) return;
     textureScale.x = w;
     engine::Material& m = sprRenderer->material();
@@ -411,34 +418,17 @@ void EnergyBeamHSV::InitSkill(BaseCharacter* owner, bool isActive) {
 }
 
 void EnergyBeamHSV::CacheParts() {
-    if (!authoredWidths_) {
-        startSprWidth = SpriteWidth(startPoint) * 0.5f;
-        midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
-        endSprWidth = SpriteWidth(endPoint) * 0.5f;
-    }
+    CacheThreeParts(startSprWidth, midSprWidth, endSprWidth);
     for (engine::Transform* part : {startPoint, midPoint, endPoint}) {
         if (engine::SpriteRenderer* r = RendererOf(part))
             r->material().SetInt("_ColorHSV_Hue_1", HSV);
     }
     if (engine::SpriteRenderer* body = RendererOf(midPoint)) renderMateria = &body->material();
-    partsCached_ = midSprWidth > 0.0f && startSprWidth > 0.0f && endSprWidth > 0.0f;
-    if (midSprWidth <= 0.0f && FirstWarning(kWarnedNoSprite)) {
-        LogOnce("no-body:" + gameObject().name(),
-                "[Skill] " + gameObject().name() +
-                    ": the beam's body has no sprite width; it is "
-                    "not stretched");
-    }
 }
 
 void EnergyBeamHSV::UpdatePicture() {
-    if (midPoint && startPoint) {
-        midPoint->SetPosition(startPoint->position() + BeamDirection() * startSprWidth);
-    }
     float w = 0.0f;
-    if (!StretchBody(midPoint, currentDistance - startSprWidth - endSprWidth, 2.0f * midSprWidth,
-                     w)) {
-        return;
-    }
+    if (!StretchThreeParts(startSprWidth, midSprWidth, endSprWidth, w)) return;
     if (!renderMateria) return;
     renderMateria->SetFloat("OffsetUV_ZoomX_1", w);
     offsetText -= FrameTime();
@@ -467,12 +457,7 @@ bool BeamFamily::ReadWidths(engine::ComponentReader& reader, float& start, float
 void HalcorGun::CacheParts() {
     if (!authoredWidths_) midSprWidth = SpriteWidth(midPoint, false);
     partsCached_ = midSprWidth > 0.0f;
-    if (!partsCached_ && FirstWarning(kWarnedNoSprite)) {
-        LogOnce("no-body:" + gameObject().name(),
-                "[Skill] " + gameObject().name() +
-                    ": the beam's body has no sprite width; it is "
-                    "not stretched");
-    }
+    if (!partsCached_) WarnNoBody();
 }
 
 void HalcorGun::UpdatePicture() {

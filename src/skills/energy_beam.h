@@ -113,6 +113,14 @@ class BeamFamily : public BaseSkill {
     // own scale is the stretch, so it is left out there); 0 without a sprite.
     float SpriteWidth(engine::Transform* part, bool withScale = true);
     engine::SpriteRenderer* RendererOf(engine::Transform* part) const;
+    // Reports, once per instance, a body that cannot be stretched.
+    void WarnNoBody();
+    // The start/body/head beams: measures the half widths (unless authored) and sets
+    // partsCached_.
+    void CacheThreeParts(float& start, float& mid, float& end);
+    // The start/body/head beams: puts the body at the muzzle's front edge and stretches it over
+    // the gap to the head; false (scale untouched) when there is no body to stretch.
+    bool StretchThreeParts(float start, float mid, float end, float& scale);
 
     void LateUpdate() override;
     void OnReturnedToPool() override;

@@ -178,17 +178,8 @@ void BigKiblast::InitSkill(BaseCharacter* owner, bool isActive) {
 
 void BigKiblast::CheckHit(engine::Vector2 move) {
     (void)move;
-    if (!boxCollider2D) {
-        if (FirstWarning(kWarnedNoCollider)) {
-            LogOnce("no-collider:" + gameObject().name(),
-                    "[Skill] " + gameObject().name() + " has no BoxCollider2D; it hits nothing");
-        }
-        return;
-    }
-    const WorldBox box = ColliderBox(*boxCollider2D);
     std::array<engine::RaycastHit2D, 16> results;
-    const int n = engine::Physics2D::OverlapBoxAll(box.center, box.size, box.angle, targetMask,
-                                                   std::span(results), &gameObject());
+    const int n = OverlapOwnBox(boxCollider2D, std::span(results));
     for (int i = 0; i < n; ++i) {
         const engine::RaycastHit2D& hit = results[static_cast<size_t>(i)];
         if (hit.gameObject() == &gameObject()) continue;
