@@ -4,25 +4,15 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "services/json_record.h"
+
 namespace auraduel {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = RecordJson;
 
 bool ReadInt(const Json& value, int& out) {
-    if (value.is_number_unsigned()) {
-        if (value.get<unsigned long long>() >
-            static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-            return false;
-    } else if (value.is_number_integer()) {
-        const long long n = value.get<long long>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return false;
-    } else {
-        return false;
-    }
-    out = static_cast<int>(value.get<long long>());
-    return true;
+    return ReadRecordInt(value, out);
 }
 
 // Reads member `name` into `out` when it is present and not null. False when present with the
@@ -110,15 +100,9 @@ std::string GameSaveData::ToJson() const {
 
 SaveParseResult GameSaveData::FromJson(const std::string& text) {
     SaveParseResult result;
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        result.problem = "not JSON";
-        return result;
-    }
-    if (!doc.is_object()) {
-        result.problem = "not a JSON object";
-        return result;
-    }
+    std::optional<Json> parsed = ParseRecordObject(text, result.problem);
+    if (!parsed) return result;
+    Json& doc = *parsed;
     GameSaveData data;
     std::vector<std::string> damaged;
     auto check = [&](bool ok, const char* name) {

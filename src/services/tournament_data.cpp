@@ -3,21 +3,15 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "services/json_record.h"
+
 namespace auraduel {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = RecordJson;
 
-// An integer member in [min, max]; false when it is something else.
 bool ReadInt(const Json& value, int min, int max, int& out) {
-    if (!value.is_number_integer()) return false;
-    if (value.is_number_unsigned()) {
-        if (value.get<unsigned long long>() > static_cast<unsigned long long>(max)) return false;
-    }
-    const long long n = value.get<long long>();
-    if (n < min || n > max) return false;
-    out = static_cast<int>(n);
-    return true;
+    return ReadRecordInt(value, min, max, out);
 }
 
 }  // namespace
@@ -68,15 +62,9 @@ std::string TournamentData::CheckBracket() const {
 TournamentParseResult TournamentData::FromJson(const std::string& text,
                                                const std::function<bool(int)>& knownFighter) {
     TournamentParseResult result;
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        result.problem = "not JSON";
-        return result;
-    }
-    if (!doc.is_object()) {
-        result.problem = "not a JSON object";
-        return result;
-    }
+    const std::optional<Json> parsed = ParseRecordObject(text, result.problem);
+    if (!parsed) return result;
+    const Json& doc = *parsed;
     TournamentData data;
     if (auto it = doc.find("currentRound"); it != doc.end() && !it->is_null()) {
         if (!ReadInt(*it, 0, kRounds, data.currentRound)) {
