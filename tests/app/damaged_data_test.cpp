@@ -11,6 +11,7 @@
 
 #include "engine/io/temp_folder.h"
 #include "support/program_run.h"
+#include "support/versus_script.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -173,29 +174,16 @@ TEST(DamagedDataInTheGame, ARefusedBattleIsOneMessageOnTheMainMenuAndTheGamePlay
     std::ofstream(stage) << broken.dump(2);
 
     const fs::path script = work.path() / "refused.ui";
-    std::ofstream(script) << R"(wait-view MenuView
-click MenuView/Modes/BTN_VERSUS
-wait-view VersusView
-click VersusView/FighterPanel/Content/Fighter_10000000
-click VersusView/BTN_DONE
-click VersusView/FighterPanel/Content/Fighter_13000000
-click VersusView/BTN_DONE
-wait 25
-click VersusView/StagePanel/Content/Stage_2
-click VersusView/BTN_DONE
-wait-view MenuView 2000
-wait-dialog MessageDialog
-click MessageDialog/Panel/BTN_OK
-click MenuView/Modes/BTN_VERSUS
-wait-view VersusView
-click VersusView/FighterPanel/Content/Fighter_10000000
-click VersusView/BTN_DONE
-click VersusView/FighterPanel/Content/Fighter_13000000
-click VersusView/BTN_DONE
-wait 25
-click VersusView/StagePanel/Content/Stage_1
-click VersusView/BTN_DONE
-wait-fight
+    std::ofstream(script) << "wait-view MenuView\n"
+                             "click MenuView/Modes/BTN_VERSUS\n"
+                             "wait-view VersusView\n"
+                          << testutil::PickVersusFight(2)
+                          << "wait-view MenuView 2000\n"
+                             "wait-dialog MessageDialog\n"
+                             "click MessageDialog/Panel/BTN_OK\n"
+                             "click MenuView/Modes/BTN_VERSUS\n"
+                             "wait-view VersusView\n"
+                          << testutil::PickVersusFight(1) << R"(wait-fight
 knockout
 wait-view RewardView 900
 click RewardView/BTN_NEXT

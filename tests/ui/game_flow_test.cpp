@@ -17,6 +17,7 @@
 #include "services/audio_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
+#include "support/versus_script.h"
 #include "ui/battle_views.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_view.h"
@@ -64,16 +65,7 @@ bool NoCover() {
 }
 
 // Ryvan against Mireth on Glasswater Bay, from the versus screen's first step.
-const char* kPickAndFight = R"(
-click VersusView/FighterPanel/Content/Fighter_10000000
-click VersusView/BTN_DONE
-click VersusView/FighterPanel/Content/Fighter_13000000
-click VersusView/BTN_DONE
-wait 25
-click VersusView/StagePanel/Content/Stage_2
-click VersusView/BTN_DONE
-wait-fight
-)";
+const std::string kPickAndFight = "\n" + testutil::PickVersusFight(2) + "wait-fight\n";
 
 TEST(GameFlow, ABattleFromTheMenuAndBackThenAPausedOneLeftForTheMainMenu) {
     GameRig rig({.art = false});

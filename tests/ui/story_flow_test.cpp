@@ -18,6 +18,7 @@
 #include "services/crypto_prefs.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
+#include "support/versus_script.h"
 #include "ui/boss_view.h"
 #include "ui/dialog_manager.h"
 #include "ui/screen_util.h"
@@ -120,18 +121,8 @@ wait-view ChallengesView
 
     // A boost left set by any way never reaches a battle of another mode.
     GameManager::I()->isUsedBoostItem = true;
-    ASSERT_TRUE(rig.RunScript(R"(
-click MenuView/Modes/BTN_VERSUS
-wait-view VersusView
-click VersusView/FighterPanel/Content/Fighter_10000000
-click VersusView/BTN_DONE
-click VersusView/FighterPanel/Content/Fighter_13000000
-click VersusView/BTN_DONE
-wait 25
-click VersusView/StagePanel/Content/Stage_2
-click VersusView/BTN_DONE
-wait-fight
-)"));
+    ASSERT_TRUE(rig.RunScript("click MenuView/Modes/BTN_VERSUS\nwait-view VersusView\n" +
+                              testutil::PickVersusFight(2) + "wait-fight\n"));
     EXPECT_FALSE(GameManager::I()->isUsedBoostItem);
 }
 
@@ -272,17 +263,8 @@ TEST_F(StoryFlow, PlainAdsBetweenVersusBattlesAfterEveryWinAndEverySecondLoss) {
     for (const Round& r : {Round{"knockout", true, 1}, Round{"lose", false, 0},
                            Round{"lose", true, 1}, Round{"knockout", true, 1}}) {
         SCOPED_TRACE(r.end);
-        ASSERT_TRUE(rig.RunScript(std::string(R"(
-wait-view VersusView
-click VersusView/FighterPanel/Content/Fighter_10000000
-click VersusView/BTN_DONE
-click VersusView/FighterPanel/Content/Fighter_13000000
-click VersusView/BTN_DONE
-wait 25
-click VersusView/StagePanel/Content/Stage_2
-click VersusView/BTN_DONE
-wait-fight
-)") + r.end + "\nwait-scene Battle\n"));
+        ASSERT_TRUE(rig.RunScript("\nwait-view VersusView\n" + testutil::PickVersusFight(2) +
+                                  "wait-fight\n" + r.end + "\nwait-scene Battle\n"));
         // The result screen walks in after the closing sequence; a video, if any, right then.
         ASSERT_TRUE(
             rig.StepUntil([] { return ViewManager::I()->IsShown(ViewIndex::RewardView); }, 900));
