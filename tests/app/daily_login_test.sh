@@ -8,10 +8,8 @@
 set -euo pipefail
 bin="$1"
 scripts="$2/flow/scripts"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/program_test_lib.sh"
 data="$work/data"
-fail() { echo "$1"; cat "$work/out.txt" "$work/err.txt" 2>/dev/null; exit 1; }
 # day DATE SCRIPT: one run of the program on DATE playing SCRIPT.
 day() {
     sed "s|%SHOT%|$work/unlock.png|" "$scripts/$2" >"$work/script.ui"

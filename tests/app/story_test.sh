@@ -6,18 +6,7 @@
 set -euo pipefail
 bin="$1"
 scripts="$2/flow/scripts"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$1"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-play() {
-    local data="$1" script="$2"
-    shift 2
-    set +e
-    "$bin" --headless --data-dir "$work/$data" --ui-script "$script" "$@" >"$work/out.txt" \
-        2>"$work/err.txt"
-    rc=$?
-    set -e
-}
+. "$(dirname "$0")/program_test_lib.sh"
 save_has() { "$bin" --data-dir "$work/$1" --dump-save | grep -q "$2"; }
 
 play quit "$scripts/story_win_then_quit.ui" --seed 3 --ads finish --frames 4000

@@ -8,9 +8,7 @@
 # Usage: tournament_test.sh AURADUEL_BINARY FIXTURES_DIR KEY IV
 set -euo pipefail
 bin="$1"; scripts="$2/flow/scripts"; key="$3"; iv="$4"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$1"; cat "$work/out.txt" "$work/err.txt" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/program_test_lib.sh"
 keyhex="$(printf '%s' "$key" | od -An -tx1 | tr -d ' \n')"
 ivhex="$(printf '%s' "$iv" | base64 -d | od -An -tx1 | tr -d ' \n')"
 stored_key="$(printf '%s' 'TOURNAMENT_DATA' | md5sum | cut -d' ' -f1)"

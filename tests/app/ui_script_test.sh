@@ -6,19 +6,7 @@
 set -euo pipefail
 bin="$1"
 scripts="$2/flow/scripts"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$1"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-# play DATA_DIR SCRIPT [options...]: runs the program headless; the exit code is in $rc.
-play() {
-    local data="$1" script="$2"
-    shift 2
-    set +e
-    "$bin" --headless --data-dir "$work/$data" --ui-script "$script" "$@" >"$work/out.txt" \
-        2>"$work/err.txt"
-    rc=$?
-    set -e
-}
+. "$(dirname "$0")/program_test_lib.sh"
 
 play data "$scripts/versus_round_trip.ui" --seed 4 --frames 4000
 [ $rc -eq 0 ] || fail "the round trip exited with $rc"
