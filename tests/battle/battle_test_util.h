@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "ai/bot_control.h"
 #include "battle/battle_runner.h"
 #include "battle/in_game_manager.h"
 #include "engine/core/runtime.h"
+#include "engine/input/virtual_pad.h"
 #include "engine/resources/resources.h"
 #include "fighter/base_character.h"
 #include "game/register_game.h"
@@ -64,6 +66,38 @@ class BattleTest : public ::testing::Test {
 
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<BattleRunner> runner;
+};
+
+// A battle of the ki moves: the player on a virtual pad against a computer whose AI is quiet.
+class KiFightTest : public BattleTest {
+  protected:
+    // Starts on map 1 and steps to the first fighting frame, then places both fighters.
+    void StartQuietFight(int player, int npc, uint32_t seed, engine::Vector3 p1,
+                         engine::Vector3 p2) {
+        BattleRunner::Settings s;
+        s.playerId = player;
+        s.npcId = npc;
+        s.mapId = 1;
+        s.seed = seed;
+        Start(s);
+        pad = &runner->input().AddSource<engine::VirtualPad>();
+        for (int i = 0; i < 2 * kOpeningFrames && !manager().isFightStarted; ++i) runner->Step();
+        ASSERT_TRUE(manager().isFightStarted);
+        me = manager().playerP1;
+        op = manager().npcP2;
+        op->GetComponent<BOTControl>()->botParam = BOTSetting{};  // no rule ever fires
+        me->transform().SetPosition(p1);
+        op->transform().SetPosition(p2);
+    }
+    // Enough KI for any move, short of full (charging at full KI would power up).
+    void NearlyFullKi() {
+        me->SetKI(static_cast<float>(me->maxKI) - 5.0f);
+        op->SetKI(static_cast<float>(op->maxKI) - 5.0f);
+    }
+
+    engine::VirtualPad* pad = nullptr;
+    BaseCharacter* me = nullptr;
+    BaseCharacter* op = nullptr;
 };
 
 // What a frame of the battle looks like, folded into one number: both fighters' state, HP, KI

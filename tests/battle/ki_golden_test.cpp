@@ -45,7 +45,7 @@ void PaintMovePictures() {
     ArtLibrary::Instance().Build(*catalog);
 }
 
-class KiGoldenTest : public BattleTest {
+class KiGoldenTest : public KiFightTest {
   protected:
     void SetUp() override {
         BattleTest::SetUp();
@@ -69,22 +69,9 @@ class KiGoldenTest : public BattleTest {
     // A battle at its first fighting frame with the computer's AI quiet and both fighters up
     // in the air at one height.
     void Fight(int player, int npc) {
-        BattleRunner::Settings s;
-        s.playerId = player;
-        s.npcId = npc;
-        s.mapId = 1;
-        s.seed = 5;
-        Start(s);
-        pad = &runner->input().AddSource<engine::VirtualPad>();
-        for (int i = 0; i < 2 * kOpeningFrames && !manager().isFightStarted; ++i) runner->Step();
-        ASSERT_TRUE(manager().isFightStarted);
-        me = manager().playerP1;
-        op = manager().npcP2;
-        op->GetComponent<BOTControl>()->botParam = BOTSetting{};
-        me->transform().SetPosition({-200, 20, 0});
-        op->transform().SetPosition({200, 20, 0});
-        me->SetKI(static_cast<float>(me->maxKI) - 5.0f);
-        op->SetKI(static_cast<float>(op->maxKI) - 5.0f);
+        StartQuietFight(player, npc, 5, {-200, 20, 0}, {200, 20, 0});
+        if (::testing::Test::HasFatalFailure()) return;
+        NearlyFullKi();
         for (int i = 0; i < 45; ++i) runner->Step();  // the camera settles on both
     }
     engine::Image Shot() {
@@ -99,9 +86,6 @@ class KiGoldenTest : public BattleTest {
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::UISystem> ui;
-    engine::VirtualPad* pad = nullptr;
-    BaseCharacter* me = nullptr;
-    BaseCharacter* op = nullptr;
 };
 
 TEST_F(KiGoldenTest, ABeamStruggleWithThePowerBarAndASpecialInFlight) {

@@ -32,29 +32,15 @@ namespace {
 constexpr int kRyvan = 10000000;
 constexpr int kMireth = 13000000;
 
-class KiMatchTest : public BattleTest {
+class KiMatchTest : public KiFightTest {
   protected:
     // A battle at its first fighting frame, the computer's AI quiet, both fighters placed.
     void Fight(int player, int npc, engine::Vector3 p1 = {-220, -140, 0},
                engine::Vector3 p2 = {220, -140, 0}) {
-        BattleRunner::Settings s;
-        s.playerId = player;
-        s.npcId = npc;
-        s.mapId = 1;
-        s.seed = 11;
-        Start(s);
-        pad = &runner->input().AddSource<engine::VirtualPad>();
-        for (int i = 0; i < 2 * kOpeningFrames && !manager().isFightStarted; ++i) runner->Step();
-        ASSERT_TRUE(manager().isFightStarted);
-        me = manager().playerP1;
-        op = manager().npcP2;
-        op->GetComponent<BOTControl>()->botParam = BOTSetting{};  // no rule ever fires
-        me->transform().SetPosition(p1);
-        op->transform().SetPosition(p2);
+        StartQuietFight(player, npc, 11, p1, p2);
+        if (::testing::Test::HasFatalFailure()) return;
         Step(3);
-        // Enough for any move, short of full (charging at full KI would power up).
-        me->SetKI(static_cast<float>(me->maxKI) - 5.0f);
-        op->SetKI(static_cast<float>(op->maxKI) - 5.0f);
+        NearlyFullKi();
         baseline = Pool().spawnedCount();
     }
     void Step(int n = 1) {
@@ -97,9 +83,6 @@ class KiMatchTest : public BattleTest {
         beam->skillPower = power;
     }
 
-    engine::VirtualPad* pad = nullptr;
-    BaseCharacter* me = nullptr;
-    BaseCharacter* op = nullptr;
     int baseline = 0;
 };
 
@@ -310,8 +293,7 @@ TEST_F(KiMatchTest, AMirrorMatchKeepsEachSidesPooledObjectsApart) {
     ExpectPoolBack();
 
     // Then the same beam on both sides, into a struggle the player wins.
-    me->SetKI(static_cast<float>(me->maxKI) - 5.0f);
-    op->SetKI(static_cast<float>(op->maxKI) - 5.0f);
+    NearlyFullKi();
     StepUntil([&] { return In(me, StateID::IDLE_STATE) && In(op, StateID::IDLE_STATE); }, 200);
     me->transform().SetPosition({-260, 40, 0});
     op->transform().SetPosition({260, 40, 0});
