@@ -60,6 +60,13 @@ void EnergyBallFamily::TestBox() {
     }
 }
 
+void EnergyBallFamily::EndFlight() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    endSkill = true;
+    ReturnToPool();
+}
+
 void EnergyBallFamily::Deserialize(engine::ComponentReader& reader) {
     BaseSkill::Deserialize(reader);
     reader.Read("moveSpeed", moveSpeed);
@@ -240,10 +247,7 @@ void DragonPunch::OnTouchFighter(BaseCharacter* fighter, const engine::RaycastHi
 }
 
 void DragonPunch::GetDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    endSkill = true;
-    ReturnToPool();
+    EndFlight();
 }
 
 // --- The disc ---------------------------------------------------------------------------------
@@ -280,10 +284,7 @@ void DiscSlash::OnTouchFighter(BaseCharacter* fighter, const engine::RaycastHit2
 }
 
 void DiscSlash::GetDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    endSkill = true;
-    ReturnToPool();
+    EndFlight();
 }
 
 void DiscSlash::Deserialize(engine::ComponentReader& reader) {

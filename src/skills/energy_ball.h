@@ -54,6 +54,8 @@ class EnergyBallFamily : public BaseSkill {
     virtual void OnTouchFighter(BaseCharacter* fighter, const engine::RaycastHit2D& hit) = 0;
     void PointAtOpponent();
     engine::Vector3 Towards(const BaseCharacter* fighter) const;
+    // Ends the flight once: the object goes straight back to its pool.
+    void EndFlight();
     // Whether the pause also stops the object's animator.
     virtual bool PausesAnimator() const { return true; }
 };
