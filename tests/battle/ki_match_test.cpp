@@ -69,6 +69,20 @@ class KiMatchTest : public KiFightTest {
                                 static_cast<float>(victim->damage_base));
     }
     bool In(const BaseCharacter* f, StateID s) { return f->currentStateID() == s; }
+    // Both fighters fire their ultimate beams at each other; steps until the struggle's bar runs.
+    // The bar, or none when the battle has none or the player's beam did not come out.
+    PowerBar* BeamsIntoStruggle() {
+        pad->Hold("CHARGE");
+        Step();
+        pad->Tap("KI");
+        StepUntil([&] { return In(me, StateID::ULTIMATE_KI_SKILL_STATE); }, 5);
+        if (!In(me, StateID::ULTIMATE_KI_SKILL_STATE)) return nullptr;
+        pad->Release("CHARGE");
+        op->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
+        PowerBar* bar = manager().StrugglePowerBar();
+        if (bar) StepUntil([&] { return bar->IsRunning(); }, 200);
+        return bar;
+    }
     // The computer's beam in its ultimate (none when it has none out).
     BeamFamily* BeamOf(BaseCharacter* f) {
         auto* state =
@@ -140,16 +154,8 @@ class StruggleMatch : public KiMatchTest, public ::testing::WithParamInterface<b
 TEST_P(StruggleMatch, TheBarSettlesItOnceTheLoserTakesItsHitAndBothLeave) {
     const bool tapAtTheTop = GetParam();
     Fight(kRyvan, kMireth, {-260, 40, 0}, {260, 40, 0});
-    pad->Hold("CHARGE");
-    Step();
-    pad->Tap("KI");
-    StepUntil([&] { return In(me, StateID::ULTIMATE_KI_SKILL_STATE); }, 5);
-    ASSERT_TRUE(In(me, StateID::ULTIMATE_KI_SKILL_STATE));
-    pad->Release("CHARGE");
-    op->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
-    PowerBar* bar = manager().StrugglePowerBar();
+    PowerBar* bar = BeamsIntoStruggle();
     ASSERT_NE(bar, nullptr);
-    StepUntil([&] { return bar->IsRunning(); }, 200);
     ASSERT_TRUE(bar->IsRunning());
     EXPECT_EQ(Stats().struggles, 1);
 
@@ -200,14 +206,8 @@ class StruggleTaps : public KiMatchTest, public ::testing::WithParamInterface<co
 TEST_P(StruggleTaps, ThePauseHoldsTheBarAndEachWayOfTappingStopsItAfter) {
     const std::string tap = GetParam();
     Fight(kRyvan, kMireth, {-260, 40, 0}, {260, 40, 0});
-    pad->Hold("CHARGE");
-    Step();
-    pad->Tap("KI");
-    StepUntil([&] { return In(me, StateID::ULTIMATE_KI_SKILL_STATE); }, 5);
-    pad->Release("CHARGE");
-    op->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
-    PowerBar* bar = manager().StrugglePowerBar();
-    StepUntil([&] { return bar->IsRunning(); }, 200);
+    PowerBar* bar = BeamsIntoStruggle();
+    ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->IsRunning());
     ASSERT_NE(bar->button, nullptr);
     ASSERT_NE(bar->clashSound, nullptr);
@@ -297,14 +297,8 @@ TEST_F(KiMatchTest, AMirrorMatchKeepsEachSidesPooledObjectsApart) {
     StepUntil([&] { return In(me, StateID::IDLE_STATE) && In(op, StateID::IDLE_STATE); }, 200);
     me->transform().SetPosition({-260, 40, 0});
     op->transform().SetPosition({260, 40, 0});
-    pad->Hold("CHARGE");
-    Step();
-    pad->Tap("KI");
-    StepUntil([&] { return In(me, StateID::ULTIMATE_KI_SKILL_STATE); }, 5);
-    pad->Release("CHARGE");
-    op->ChangeState(StateID::ULTIMATE_KI_SKILL_STATE);
-    PowerBar* bar = manager().StrugglePowerBar();
-    StepUntil([&] { return bar->IsRunning(); }, 200);
+    PowerBar* bar = BeamsIntoStruggle();
+    ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->IsRunning());
     PinComputerPower(600);
     StepUntil([&] { return bar->Fill() > 0.7f; }, 200);
