@@ -11,7 +11,7 @@
 
 #include "engine/io/temp_folder.h"
 #include "support/program_run.h"
-#include "support/versus_script.h"
+#include "support/ui_script_steps.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "services/audio_manager.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
-#include "support/versus_script.h"
+#include "support/ui_script_steps.h"
 #include "ui/battle_views.h"
 #include "ui/dialog_manager.h"
 #include "ui/menu_view.h"

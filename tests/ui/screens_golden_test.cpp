@@ -12,6 +12,7 @@
 #include "services/game_manager.h"
 #include "services/tournament_manager.h"
 #include "support/golden_image.h"
+#include "support/ui_script_steps.h"
 
 namespace auraduel::testing {
 namespace {
@@ -145,19 +146,13 @@ wait 60
 )"));
     EXPECT_TRUE(MatchesGolden(rig.Picture(), "sample_video"));
 
-    ASSERT_TRUE(rig.RunScript(R"(
+    ASSERT_TRUE(rig.RunScript(std::string(R"(
 wait-view PrepareFightView 600
 click PrepareFightView/BTN_BACK
 wait-view ChallengesView
 click ChallengesView/BTN_BACK
 wait-view MenuView
-click MenuView/Modes/BTN_MODES
-wait-view SelectModeView
-click SelectModeView/Modes/BTN_MODE_4
-click SelectModeView/Info/BTN_GO
-wait-view BossView
-wait 2
-)"));
+)") + testutil::kMenuToBoss + "wait 2\n"));
     EXPECT_TRUE(MatchesGolden(rig.Picture(), "boss"));
 
     ASSERT_TRUE(rig.RunScript(R"(

@@ -18,7 +18,7 @@
 #include "services/crypto_prefs.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
-#include "support/versus_script.h"
+#include "support/ui_script_steps.h"
 #include "ui/boss_view.h"
 #include "ui/dialog_manager.h"
 #include "ui/screen_util.h"
@@ -177,16 +177,10 @@ wait-fight
 )";
 
 TEST_F(StoryFlow, ABossKeepsTheDamageOfALostBattleAndTheNextComesAfterAWin) {
-    ASSERT_TRUE(rig.RunScript(std::string(R"(
-wait-view MenuView
-click MenuView/Modes/BTN_MODES
-wait-view SelectModeView
-click SelectModeView/Modes/BTN_MODE_4
-click SelectModeView/Info/BTN_GO
-wait-view BossView
-expect-text BossView/Boss/LBL_BOSS_HP 3000/3000
+    ASSERT_TRUE(rig.RunScript(std::string("\nwait-view MenuView\n") + testutil::kMenuToBoss +
+                              R"(expect-text BossView/Boss/LBL_BOSS_HP 3000/3000
 expect-text BossView/Boss/Reward/LBL_REWARD x200
-)") + kBossFight + R"(
+)" + kBossFight + R"(
 hurt-enemy 750
 lose
 wait-view RewardView 900
@@ -221,17 +215,12 @@ expect-text BossView/Boss/LBL_BOSS_HP 4000/4000
         EXPECT_EQ(Text("BossView/Boss/LBL_BOSS_HP"), std::to_string(hp) + "/4000");
         ASSERT_TRUE(rig.RunScript(kBossFight));
         EXPECT_EQ(static_cast<int>(InGameManager::I()->npcP2->HP()), hp);
-        ASSERT_TRUE(rig.RunScript(R"(
+        ASSERT_TRUE(rig.RunScript(std::string(R"(
 press PAUSE
 wait-view PauseView
 click PauseView/Panel/BTN_EXIT
 wait-view MenuView
-click MenuView/Modes/BTN_MODES
-wait-view SelectModeView
-click SelectModeView/Modes/BTN_MODE_4
-click SelectModeView/Info/BTN_GO
-wait-view BossView
-)"));
+)") + testutil::kMenuToBoss));
         boss = static_cast<BossView*>(ViewManager::GetView(ViewIndex::BossView));
     }
 

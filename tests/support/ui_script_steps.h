@@ -1,5 +1,5 @@
 #pragma once
-// The versus screen's usual steps in a UI script, for the tests that only need some battle.
+// Usual steps of UI scripts, for the tests that only need to get somewhere.
 #include <string>
 
 namespace testutil {
@@ -17,5 +17,13 @@ inline std::string PickVersusFight(int stage) {
            "\n"
            "click VersusView/BTN_DONE\n";
 }
+
+// From the main menu to the boss screen, through the mode list.
+inline constexpr const char* kMenuToBoss =
+    "click MenuView/Modes/BTN_MODES\n"
+    "wait-view SelectModeView\n"
+    "click SelectModeView/Modes/BTN_MODE_4\n"
+    "click SelectModeView/Info/BTN_GO\n"
+    "wait-view BossView\n";
 
 }  // namespace testutil
