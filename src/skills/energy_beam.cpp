@@ -375,26 +375,32 @@ void BeamFamily::WarnNoBody() {
                                                   "not stretched");
 }
 
-void BeamFamily::CacheThreeParts(float& start, float& mid, float& end) {
+void ThreePartBeam::CacheThreeParts() {
     if (!authoredWidths_) {
-        start = SpriteWidth(startPoint) * 0.5f;
-        mid = SpriteWidth(midPoint, false) * 0.5f;
-        end = SpriteWidth(endPoint) * 0.5f;
+        startSprWidth = SpriteWidth(startPoint) * 0.5f;
+        midSprWidth = SpriteWidth(midPoint, false) * 0.5f;
+        endSprWidth = SpriteWidth(endPoint) * 0.5f;
     }
-    partsCached_ = mid > 0.0f && start > 0.0f && end > 0.0f;
-    if (mid <= 0.0f) WarnNoBody();
+    partsCached_ = midSprWidth > 0.0f && startSprWidth > 0.0f && endSprWidth > 0.0f;
+    if (midSprWidth <= 0.0f) WarnNoBody();
 }
 
-bool BeamFamily::StretchThreeParts(float start, float mid, float end, float& scale) {
+bool ThreePartBeam::StretchThreeParts(float& scale) {
     if (midPoint && startPoint) {
-        midPoint->SetPosition(startPoint->position() + BeamDirection() * start);
+        midPoint->SetPosition(startPoint->position() + BeamDirection() * startSprWidth);
     }
-    return StretchBody(midPoint, currentDistance - start - end, 2.0f * mid, scale);
+    return StretchBody(midPoint, currentDistance - startSprWidth - endSprWidth, 2.0f * midSprWidth,
+                       scale);
+}
+
+void ThreePartBeam::Deserialize(engine::ComponentReader& reader) {
+    BeamFamily::Deserialize(reader);
+    authoredWidths_ = ReadWidths(reader, startSprWidth, midSprWidth, endSprWidth);
 }
 
 void EnergyBeam::CacheParts() {
     sprRenderer = RendererOf(midPoint);
-    CacheThreeParts(startSprWidth, midSprWidth, endSprWidth);
+    CacheThreeParts();
 }
 
 void EnergyBeam::UpdatePicture() {
@@ -402,7 +408,7 @@ void EnergyBeam::UpdatePicture() {
     // scale is the gap over the body sprite's whole width (twice midSprWidth), and the texture
     // repeats as often, so its streaks keep their size on a beam of any length.
     float w = 0.0f;
-    if (!StretchThreeParts(startSprWidth, midSprWidth, endSprWidth, w)) return;
+    if (!StretchThreeParts(w)) return;
     if (!sprRenderer) return;
     textureScale.x = w;
     engine::Material& m = sprRenderer->material();
@@ -414,11 +420,11 @@ void EnergyBeam::UpdatePicture() {
 
 void EnergyBeamHSV::InitSkill(BaseCharacter* owner, bool isActive) {
     offsetText = 0.0f;
-    BeamFamily::InitSkill(owner, isActive);
+    ThreePartBeam::InitSkill(owner, isActive);
 }
 
 void EnergyBeamHSV::CacheParts() {
-    CacheThreeParts(startSprWidth, midSprWidth, endSprWidth);
+    CacheThreeParts();
     for (engine::Transform* part : {startPoint, midPoint, endPoint}) {
         if (engine::SpriteRenderer* r = RendererOf(part))
             r->material().SetInt("_ColorHSV_Hue_1", HSV);
@@ -428,7 +434,7 @@ void EnergyBeamHSV::CacheParts() {
 
 void EnergyBeamHSV::UpdatePicture() {
     float w = 0.0f;
-    if (!StretchThreeParts(startSprWidth, midSprWidth, endSprWidth, w)) return;
+    if (!StretchThreeParts(w)) return;
     if (!renderMateria) return;
     renderMateria->SetFloat("OffsetUV_ZoomX_1", w);
     offsetText -= FrameTime();
@@ -437,14 +443,8 @@ void EnergyBeamHSV::UpdatePicture() {
 }
 
 void EnergyBeamHSV::Deserialize(engine::ComponentReader& reader) {
-    BeamFamily::Deserialize(reader);
+    ThreePartBeam::Deserialize(reader);
     reader.Read("HSV", HSV);
-    authoredWidths_ = ReadWidths(reader, startSprWidth, midSprWidth, endSprWidth);
-}
-
-void EnergyBeam::Deserialize(engine::ComponentReader& reader) {
-    BeamFamily::Deserialize(reader);
-    authoredWidths_ = ReadWidths(reader, startSprWidth, midSprWidth, endSprWidth);
 }
 
 bool BeamFamily::ReadWidths(engine::ComponentReader& reader, float& start, float& mid, float& end) {

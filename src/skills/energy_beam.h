@@ -115,12 +115,6 @@ class BeamFamily : public BaseSkill {
     engine::SpriteRenderer* RendererOf(engine::Transform* part) const;
     // Reports, once per instance, a body that cannot be stretched.
     void WarnNoBody();
-    // The start/body/head beams: measures the half widths (unless authored) and sets
-    // partsCached_.
-    void CacheThreeParts(float& start, float& mid, float& end);
-    // The start/body/head beams: puts the body at the muzzle's front edge and stretches it over
-    // the gap to the head; false (scale untouched) when there is no body to stretch.
-    bool StretchThreeParts(float start, float mid, float end, float& scale);
 
     void LateUpdate() override;
     void OnReturnedToPool() override;
@@ -147,33 +141,41 @@ class BeamFamily : public BaseSkill {
     bool endReported_ = false;
 };
 
-class EnergyBeam : public BeamFamily {
+// The beams drawn as a muzzle, a stretched body and a head.
+class ThreePartBeam : public BeamFamily {
   public:
     float midSprWidth = 0.0f;
     float startSprWidth = 0.0f;
     float endSprWidth = 0.0f;
-    engine::SpriteRenderer* sprRenderer = nullptr;
-    engine::Vector2 offset{0, 0};
-    engine::Vector2 textureScale{1, 1};
 
     float MinLength() const override { return startSprWidth + endSprWidth; }
     void Deserialize(engine::ComponentReader& reader);
+
+  protected:
+    // Measures the half widths (unless authored) and sets partsCached_.
+    void CacheThreeParts();
+    // Puts the body at the muzzle's front edge and stretches it over the gap to the head; false
+    // (scale untouched) when there is no body to stretch.
+    bool StretchThreeParts(float& scale);
+};
+
+class EnergyBeam : public ThreePartBeam {
+  public:
+    engine::SpriteRenderer* sprRenderer = nullptr;
+    engine::Vector2 offset{0, 0};
+    engine::Vector2 textureScale{1, 1};
 
   protected:
     void CacheParts() override;
     void UpdatePicture() override;
 };
 
-class EnergyBeamHSV : public BeamFamily {
+class EnergyBeamHSV : public ThreePartBeam {
   public:
-    float midSprWidth = 0.0f;
-    float startSprWidth = 0.0f;
-    float endSprWidth = 0.0f;
     engine::Material* renderMateria = nullptr;
     float offsetText = 0.0f;
     int HSV = 0;
 
-    float MinLength() const override { return startSprWidth + endSprWidth; }
     void InitSkill(BaseCharacter* owner, bool isActive) override;
     void Deserialize(engine::ComponentReader& reader);
 
