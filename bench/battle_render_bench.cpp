@@ -50,6 +50,16 @@ void Setup() {
     if (!built) built = auraduel::ArtLibrary::Instance().LoadCatalog("Art/Catalog");
 }
 
+// What the last frame drew, beside its time.
+void ReportFrame(benchmark::State& state, const engine::RenderSystem& render,
+                 const engine::RenderDevice& device) {
+    state.counters["sprites"] = render.lastDrawnRenderers();
+    state.counters["drawCalls"] = device.stats().drawCalls;
+    state.counters["rects"] = device.stats().rects;
+    state.counters["triangles"] = device.stats().triangles;
+    state.counters["Mpixels"] = static_cast<double>(device.stats().pixels) / 1e6;
+}
+
 void BM_RenderedBattleFrame(benchmark::State& state) {
     Setup();
     auto device = HeadlessDevice();
@@ -74,11 +84,7 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
         if (!runner->Step()) state.SkipWithError("the match ended during the benchmark");
     }
     against.Report(state);
-    state.counters["sprites"] = render.lastDrawnRenderers();
-    state.counters["drawCalls"] = device->stats().drawCalls;
-    state.counters["rects"] = device->stats().rects;
-    state.counters["triangles"] = device->stats().triangles;
-    state.counters["Mpixels"] = static_cast<double>(device->stats().pixels) / 1e6;
+    ReportFrame(state, render, *device);
     runtime.RemoveSystem(&ui);
     runtime.RemoveSystem(&tweens);
 }
@@ -138,11 +144,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
             against.Start();
             for (auto _ : state) runtime.Step();
             against.Report(state);
-            state.counters["sprites"] = render.lastDrawnRenderers();
-            state.counters["drawCalls"] = device->stats().drawCalls;
-            state.counters["rects"] = device->stats().rects;
-            state.counters["triangles"] = device->stats().triangles;
-            state.counters["Mpixels"] = static_cast<double>(device->stats().pixels) / 1e6;
+            ReportFrame(state, render, *device);
         }
         runtime.RemoveSystem(&ui);
         runtime.RemoveSystem(&tweens);
