@@ -8,6 +8,7 @@
 #include "fighter/character_info.h"
 #include "fighter/fighter_harness.h"
 #include "services/data_manager.h"
+#include "support/boss_table.h"
 
 namespace auraduel::testing {
 namespace {
@@ -46,13 +47,7 @@ TEST(CorePower, ABossKeepsTheDamageOfEarlierAttemptsAndCannotPowerUp) {
         FighterHarness::Options o;
         o.gameMode = GameMode::BOSS;
         o.beforeFighters = [&](FighterHarness&) {
-            auto bosses = std::make_shared<ConfigBoss>();
-            bosses->primaryKeyName = "id";
-            ConfigBossRecord r;
-            r.id = 7;
-            r.hp = 5000;
-            bosses->records.push_back(r);
-            ConfigDataManager::configBoss = bosses;
+            testutil::UseOneBoss(7, 5000);
             DataManager::I()->saveData.bossData.bossID = 7;
             DataManager::I()->saveData.bossData.bossDamaged = c.damaged;
         };

@@ -6,6 +6,7 @@
 #include "fighter/states_battle.h"
 #include "fighter/states_end.h"
 #include "services/game_manager.h"
+#include "support/boss_table.h"
 
 namespace auraduel::testing {
 namespace {
@@ -78,13 +79,7 @@ TEST(StatesEnd, BossThatWinsKeepsTheDamageDealtSoFar) {
     auto o = StatesBattle::Defaults();
     o.gameMode = GameMode::BOSS;
     o.beforeFighters = [](FighterHarness&) {
-        auto bosses = std::make_shared<ConfigBoss>();
-        bosses->primaryKeyName = "id";
-        ConfigBossRecord boss;
-        boss.id = 3;
-        boss.hp = 5000;
-        bosses->records.push_back(boss);
-        ConfigDataManager::configBoss = bosses;
+        testutil::UseOneBoss(3, 5000);
         DataManager::I()->saveData.bossData.bossID = 3;
         DataManager::I()->saveData.bossData.bossDamaged = 0;
     };

@@ -17,6 +17,7 @@
 #include "services/crypto_prefs.h"
 #include "services/data_manager.h"
 #include "services/game_manager.h"
+#include "support/boss_table.h"
 
 namespace auraduel {
 namespace {
@@ -46,13 +47,7 @@ class DataManagerTest : public ::testing::Test {
             warriors->records.push_back(record);
         }
         ConfigDataManager::configWarrior = warriors;
-        auto bosses = std::make_shared<ConfigBoss>();
-        bosses->primaryKeyName = "id";
-        ConfigBossRecord boss;
-        boss.id = 0;
-        boss.hp = 1000;
-        bosses->records.push_back(boss);
-        ConfigDataManager::configBoss = bosses;
+        testutil::UseOneBoss(0, 1000);
 
         prefs().Open(folder.path());
         rt.SetFixedStep(1.0 / 45.0);
