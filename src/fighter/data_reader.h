@@ -207,7 +207,10 @@ class DataReader {
         auto it = object.find(std::string(name));
         if (it == object.end()) {
             path_.resize(mark);
-            Fail("missing field \"" + std::string(name) + "\"");
+            // Appended, not concatenated: GCC 12 at -O2 reports a false overlap for the sum.
+            std::string message = "missing field \"";
+            message.append(name).append("\"");
+            Fail(message);
             return;
         }
         Value(*it, out);

@@ -81,17 +81,19 @@ class KvDataTable {
         }
         KeyFieldInfo<T> info;
         info.resolvedFor = primaryKeyName;
+        // The messages are appended, not concatenated: GCC 12 at -O2 reports a false overlap for
+        // the sum of literals and strings.
+        std::string message = "[KvDataTable] ";
+        message.append(T::kTypeName).append(": key field \"").append(primaryKeyName);
         if (const RecordField<T>* field = FindRecordField<T>(primaryKeyName)) {
             if (auto* asInt = std::get_if<int T::*>(&field->member)) {
                 info.member = *asInt;
             } else {
-                engine::Log::Error("[KvDataTable] " + std::string(T::kTypeName) + ": key field \"" +
-                                   primaryKeyName +
-                                   "\" is not an integer field; lookups find nothing");
+                engine::Log::Error(
+                    message.append("\" is not an integer field; lookups find nothing"));
             }
         } else {
-            engine::Log::Error("[KvDataTable] " + std::string(T::kTypeName) + ": key field \"" +
-                               primaryKeyName + "\" names no field; lookups find nothing");
+            engine::Log::Error(message.append("\" names no field; lookups find nothing"));
         }
         primaryKeyInfo = std::move(info);
         return primaryKeyInfo->member;

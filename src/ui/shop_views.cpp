@@ -28,7 +28,8 @@ const ConfigWarriorRecord* WarriorAt(int index) {
 }
 
 std::string Money(int amount) {
-    return "x" + std::to_string(amount);
+    std::string text = "x";  // appended: GCC 12 warns falsely on "x" + string at -O2
+    return text.append(std::to_string(amount));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(ArtLibrary, PackedAtlasKeepsEveryPictureWhereItsSpriteSays) {
         p.image.SetPixel(0, 0, Rgba8{255, 0, 0, 255});  // a corner that shows misplacement
         p.pivot = {0.25f, 0.75f};
         p.pixelsPerUnit = 3;
-        pictures.emplace_back("p" + std::to_string(i), std::move(p));
+        std::string name = "p";
+        pictures.emplace_back(name.append(std::to_string(i)), std::move(p));
     }
     auto atlas = PackPictures("test", pictures, 64);
     ASSERT_EQ(atlas->spriteCount(), pictures.size());

@@ -7,7 +7,8 @@
 namespace fighter_test {
 
 inline std::string FixturePath(const std::string& name) {
-    return std::string(AURADUEL_TEST_FIXTURES) + "/fighter/" + name;
+    std::string path = AURADUEL_TEST_FIXTURES;
+    return path.append("/fighter/").append(name);
 }
 
 inline std::string AssetPath(const std::string& resource) {

@@ -16,7 +16,8 @@ inline std::string ReadText(const std::string& path) {
 }
 
 inline std::string FixturePath(const std::string& name) {
-    return std::string(AURADUEL_TEST_FIXTURES) + "/tables/" + name;
+    std::string path = AURADUEL_TEST_FIXTURES;
+    return path.append("/tables/").append(name);
 }
 
 inline std::string AssetTablePath(const std::string& table) {
