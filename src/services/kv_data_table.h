@@ -81,19 +81,21 @@ class KvDataTable {
         }
         KeyFieldInfo<T> info;
         info.resolvedFor = primaryKeyName;
-        // The messages are appended, not concatenated: GCC 12 at -O2 reports a false overlap for
-        // the sum of literals and strings.
-        std::string message = "[KvDataTable] ";
-        message.append(T::kTypeName).append(": key field \"").append(primaryKeyName);
+        // Built only for a fault, and appended rather than concatenated: GCC 12 at -O2 reports a
+        // false overlap for the sum of literals and strings.
+        const auto fault = [&](const char* what) {
+            std::string message = "[KvDataTable] ";
+            message.append(T::kTypeName).append(": key field \"").append(primaryKeyName);
+            engine::Log::Error(message.append(what));
+        };
         if (const RecordField<T>* field = FindRecordField<T>(primaryKeyName)) {
             if (auto* asInt = std::get_if<int T::*>(&field->member)) {
                 info.member = *asInt;
             } else {
-                engine::Log::Error(
-                    message.append("\" is not an integer field; lookups find nothing"));
+                fault("\" is not an integer field; lookups find nothing");
             }
         } else {
-            engine::Log::Error(message.append("\" names no field; lookups find nothing"));
+            fault("\" names no field; lookups find nothing");
         }
         primaryKeyInfo = std::move(info);
         return primaryKeyInfo->member;
